@@ -1,0 +1,5 @@
+#include "support/test_env.h"
+
+namespace TestEnv {
+void installGlobalHooks() {}
+}
