@@ -1,0 +1,2 @@
+// Keeps the library non-empty until the first helpers land.
+namespace { [[maybe_unused]] int tandeoappPlaceholder = 0; }
