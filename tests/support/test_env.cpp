@@ -1,5 +1,14 @@
 #include "support/test_env.h"
 
+#include "support/ScriptedMessageBoxes.h"
+
 namespace TestEnv {
-void installGlobalHooks() {}
+
+void installGlobalHooks()
+{
+    // A box no test scripted fails that test instead of waiting for a user.
+    static UnexpectedMessageBoxes unexpectedBoxes;
+    SetMessageBoxPresenter(&unexpectedBoxes);
 }
+
+} // namespace TestEnv

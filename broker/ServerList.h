@@ -1,0 +1,31 @@
+#pragma once
+// The configured servers: value names "server,port" under the machine's and
+// the user's "Software\Pandrel\Broker\Servers" keys, and the dotted address
+// shown for a server name.
+#include <QString>
+#include <QStringList>
+
+inline constexpr char ServersKey[] = "Software\\Pandrel\\Broker\\Servers";
+inline constexpr char DefaultServerEntry[] = "BROKERSERVER,9200";
+
+// The machine's entries followed by the user's entries that are not already
+// among them (compared without regard to case). When both keys are empty the
+// entry "BROKERSERVER,9200" is written to the machine's key (where that can be
+// written) and is the list.
+QStringList ConfiguredServers();
+
+// Stores entry ("address,port") under the user's key. False when it could not
+// be written.
+bool AddUserServer(const QString &entry);
+
+// The server and port of an entry: its first and second ","-pieces.
+QString ServerOfEntry(const QString &entry);
+QString PortOfEntry(const QString &entry);
+
+// The dotted address of a server: a name of digits and "." only comes back
+// unchanged; any other name is looked up while the window goes on processing
+// its events, and the first (IPv4 when there is one) address is returned.
+// "Unknown!" for a name the lookup does not know, "Error in GetHostByName"
+// when the lookup itself failed, "No Name to Resolve!" for an empty name and
+// "Call in Progress" while another lookup is still running.
+QString ServerAddress(const QString &server);

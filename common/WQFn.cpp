@@ -1,0 +1,318 @@
+// Caret records, the server's date/time text, numbers and line lists.
+#include "common/WQFn.h"
+
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextEdit>
+
+#include <charconv>
+
+#include "common/Win1252.h"
+
+namespace {
+
+// Piece over std::string.
+template <typename Text, typename Char>
+Text pieceOf(const Text &text, Char delimiter, int n)
+{
+    qsizetype start = 0;
+    qsizetype found = static_cast<qsizetype>(text.find(delimiter, 0));
+    int counter = 1;
+    while (counter < n && found >= 0) {
+        ++counter;
+        start = found + 1;
+        found = static_cast<qsizetype>(text.find(delimiter, start));
+    }
+    if (counter < n)
+        return Text();
+    const qsizetype end = found >= 0 ? found : static_cast<qsizetype>(text.size());
+    return text.substr(start, end - start);
+}
+
+template <typename Char>
+bool isDigit(Char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+template <typename Text>
+bool hasServerDateTimeShape(const Text &text, qsizetype length)
+{
+    if (length < 7)
+        return false;
+    for (qsizetype i = 0; i < 7; ++i)
+        if (!isDigit(text[i]))
+            return false;
+    if (length > 7 && text[7] != '.')
+        return false;
+    if (length > 8 && !isDigit(text[8]))
+        return false;
+    return true;
+}
+
+} // namespace
+
+std::string Piece(const std::string &text, char delimiter, int n)
+{
+    if (text.empty())
+        return {};
+    return pieceOf(text, delimiter, n);
+}
+
+QString Piece(const QString &text, QChar delimiter, int n)
+{
+    if (text.isEmpty())
+        return {};
+    qsizetype start = 0;
+    qsizetype found = text.indexOf(delimiter);
+    int counter = 1;
+    while (counter < n && found >= 0) {
+        ++counter;
+        start = found + 1;
+        found = text.indexOf(delimiter, start);
+    }
+    if (counter < n)
+        return {};
+    const qsizetype end = found >= 0 ? found : text.size();
+    return text.mid(start, end - start);
+}
+
+std::string Pieces(const std::string &text, char delimiter, int first, int last)
+{
+    std::string result;
+    for (int i = first; i <= last; ++i) {
+        result += Piece(text, delimiter, i);
+        result += delimiter;
+    }
+    if (!result.empty())
+        result.pop_back();
+    return result;
+}
+
+QString Pieces(const QString &text, QChar delimiter, int first, int last)
+{
+    QString result;
+    for (int i = first; i <= last; ++i) {
+        result += Piece(text, delimiter, i);
+        result += delimiter;
+    }
+    if (!result.isEmpty())
+        result.chop(1);
+    return result;
+}
+
+int CountOccurrences(const std::string &text, const std::string &pattern)
+{
+    if (pattern.empty())
+        return 0;
+    int count = 0;
+    for (std::size_t at = text.find(pattern); at != std::string::npos;
+         at = text.find(pattern, at + pattern.size()))
+        ++count;
+    return count;
+}
+
+int CountOccurrences(const QString &text, const QString &pattern)
+{
+    if (pattern.isEmpty())
+        return 0;
+    int count = 0;
+    for (qsizetype at = text.indexOf(pattern); at >= 0;
+         at = text.indexOf(pattern, at + pattern.size()))
+        ++count;
+    return count;
+}
+
+std::string PrintableText(const std::string &text, int tabWidth)
+{
+    if (tabWidth < 1)
+        tabWidth = 1;
+    std::string result;
+    result.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 9)
+            result.append(static_cast<std::size_t>(tabWidth - static_cast<int>(result.size() % tabWidth)), ' ');
+        else if (c == 10 || c == 13 || c == 160)
+            result.push_back(' ');
+        else if ((c >= 32 && c <= 127) || c >= 161)
+            result.push_back(ch);
+        else if (c >= 128 && c <= 159)
+            result.push_back('?');
+        // every other control character is dropped
+    }
+    if (!result.empty() && result.back() == ' ') {
+        result.erase(result.find_last_not_of(' ') + 1);
+        result.push_back(' ');
+    }
+    return result;
+}
+
+QString PrintableText(const QString &text, int tabWidth)
+{
+    return Win1252ToUnicode(PrintableText(UnicodeToWin1252(text), tabWidth));
+}
+
+bool IsServerDateTime(const std::string &text)
+{
+    return hasServerDateTimeShape(text, static_cast<qsizetype>(text.size()));
+}
+
+bool IsServerDateTime(const QString &text)
+{
+    return hasServerDateTimeShape(text, text.size());
+}
+
+double ServerDateTimeValue(const std::string &text)
+{
+    if (text.empty() || !IsServerDateTime(text))
+        return -1;
+    // Seven digits, then optionally "." and digits: nothing else is a number.
+    for (std::size_t i = 8; i < text.size(); ++i)
+        if (!isDigit(text[i]))
+            throw EConvertError("'" + text + "' is not a valid floating point value");
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw EConvertError("'" + text + "' is not a valid floating point value");
+    return value;
+}
+
+double ServerDateTimeValue(const QString &text)
+{
+    if (text.isEmpty() || !IsServerDateTime(text))
+        return -1;
+    return ServerDateTimeValue(text.toStdString());
+}
+
+long double TextToFloatOrDefault(const QString &text, long double defaultValue)
+{
+    // Blanks (and other control characters) around the number are allowed.
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= ' ')
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= ' ')
+        --end;
+    QString number = text.mid(begin, end - begin);
+
+    const QString separator = QLocale::system().decimalPoint();
+    if (separator != QLatin1String(".")) {
+        if (number.contains(QLatin1Char('.')))
+            return defaultValue;
+        number.replace(separator, QLatin1String("."));
+    }
+    static const QRegularExpression shape(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!shape.match(number).hasMatch())
+        return defaultValue;
+    std::string bytes = number.toStdString();
+    if (bytes.front() == '+')
+        bytes.erase(0, 1);
+    long double value = 0;
+    const auto [ptr, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+    if (ec != std::errc() || ptr != bytes.data() + bytes.size())
+        return defaultValue;
+    return value;
+}
+
+int MaxOf(int a, int b)
+{
+    return a > b ? a : b;
+}
+
+int MinOf(int a, int b)
+{
+    return a < b ? a : b;
+}
+
+namespace {
+
+QString joinedLines(const QStringList &lines)
+{
+    QString text = lines.join(QLatin1Char('\n'));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QStringList splitLines(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QString normal = text;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    normal.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    normal.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return normal.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void CopyLines(const QStringList &source, QStringList &destination)
+{
+    destination = source;
+}
+
+void CopyLines(const QStringList &source, QPlainTextEdit *destination)
+{
+    destination->setPlainText(joinedLines(source));
+}
+
+void CopyLines(const QStringList &source, QTextEdit *destination)
+{
+    destination->setPlainText(joinedLines(source));
+}
+
+void AppendLines(const QStringList &source, QStringList &destination)
+{
+    destination += source;
+}
+
+void AppendLines(const QStringList &source, QPlainTextEdit *destination)
+{
+    CopyLines(LinesOf(destination) + source, destination);
+}
+
+void AppendLines(const QStringList &source, QTextEdit *destination)
+{
+    CopyLines(LinesOf(destination) + source, destination);
+}
+
+QStringList LinesOf(const QPlainTextEdit *memo)
+{
+    return splitLines(memo->toPlainText());
+}
+
+QStringList LinesOf(const QTextEdit *memo)
+{
+    return splitLines(memo->toPlainText());
+}
+
+QStringList SplitWords(const QString &text, const QString &breakAfter, const QString &breakBefore)
+{
+    QStringList words;
+    QString word;
+    const auto flush = [&] {
+        if (!word.isEmpty())
+            words << word;
+        word.clear();
+    };
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r')) {
+            flush();
+        } else if (!word.isEmpty() && breakAfter.contains(c)) {
+            word += c;
+            flush();
+        } else if (breakBefore.contains(c)) {
+            flush();
+            word = c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return words;
+}

@@ -1,0 +1,201 @@
+// Building the main window: assembling the header and the six tab pages, and the design-time set-up of the chart and the grid.
+#include "flowsheet/fAnticoagulator.h"
+
+#include <QBrush>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QColor>
+#include <QHeaderView>
+#include <QLineSeries>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValueAxis>
+
+#include <algorithm>
+
+#include "common/WQCtrls.h"
+#include "ui_DemographicsPage.h"
+#include "ui_EnterInfoPage.h"
+#include "ui_ExitPage.h"
+#include "ui_FlowsheetPage.h"
+#include "ui_HeaderPanel.h"
+#include "ui_MainWindow.h"
+#include "ui_PreferencesPage.h"
+#include "ui_UtilitiesPage.h"
+
+namespace {
+
+// Design widths of the flow-sheet grid's columns, in pixels.
+constexpr int kFlowsheetColumnWidths[TfrmZavuruzoredaz::FlowsheetColumnCount] = {66, 53, 53, 53, 42};
+
+// Height of one grid row: the font's line plus a little air, as a compact
+// string grid shows it.
+int gridRowHeight(const QWidget *grid)
+{
+    return grid->fontMetrics().height() + 6;
+}
+
+} // namespace
+
+TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
+    : QMainWindow(parent),
+      m_ui(std::make_unique<Ui::MainWindow>()),
+      m_header(std::make_unique<Ui::HeaderPanel>()),
+      m_dem(std::make_unique<Ui::DemographicsPage>()),
+      m_prefs(std::make_unique<Ui::PreferencesPage>()),
+      m_flow(std::make_unique<Ui::FlowsheetPage>()),
+      m_info(std::make_unique<Ui::EnterInfoPage>()),
+      m_exit(std::make_unique<Ui::ExitPage>()),
+      m_utils(std::make_unique<Ui::UtilitiesPage>())
+{
+    m_ui->setupUi(this);
+    setupPages();
+    setupChart();
+    setupGrid();
+    setupDesignStates();
+    setupTabOrder();
+}
+
+TfrmZavuruzoredaz::~TfrmZavuruzoredaz() = default;
+
+// Each form fills the placeholder widget of the main window's own form: the
+// header panel above the tabs and one page per tab. The order of the calls is
+// the order of the focus chain within each form (header first).
+void TfrmZavuruzoredaz::setupPages()
+{
+    m_header->setupUi(m_ui->pnlHeader);
+    m_dem->setupUi(m_ui->tsDem);
+    m_prefs->setupUi(m_ui->tsUp);
+    m_flow->setupUi(m_ui->tsFlow);
+    m_info->setupUi(m_ui->tsInfo);
+    m_exit->setupUi(m_ui->tsExit);
+    m_utils->setupUi(m_ui->tsSTAT);
+}
+
+// The INR chart: flat, no legend, a grey gradient behind a white plot area,
+// the INR axis fixed from 0 to 7 in steps of 1 and a date axis below; one
+// black line series with small square points.
+void TfrmZavuruzoredaz::setupChart()
+{
+    auto *chart = new QChart();
+    chart->setObjectName("chartINR");
+    chart->setTitle("INR");
+    QFont titleFont = chart->titleFont();
+    titleFont.setBold(true);
+    titleFont.setPointSize(11);
+    chart->setTitleFont(titleFont);
+    chart->legend()->hide();
+    chart->setBackgroundRoundness(0);
+
+    QLinearGradient background(0, 0, 0, 1);
+    background.setCoordinateMode(QGradient::ObjectBoundingMode);
+    background.setColorAt(0.0, QColor(235, 235, 235));
+    background.setColorAt(1.0, QColor(170, 170, 170));
+    chart->setBackgroundBrush(background);
+    chart->setPlotAreaBackgroundBrush(Qt::white);
+    chart->setPlotAreaBackgroundVisible(true);
+
+    serINR = new QLineSeries(chart);
+    serINR->setObjectName("serINR");
+    QPen line(Qt::black);
+    line.setWidth(1);
+    serINR->setPen(line);
+    serINR->setPointsVisible(true);
+    QImage square(5, 5, QImage::Format_ARGB32);
+    square.fill(Qt::black);
+    serINR->setLightMarker(square);
+    serINR->setMarkerSize(5);
+    chart->addSeries(serINR);
+
+    auto *axisLeft = new QValueAxis(chart);
+    axisLeft->setObjectName("axisLeft");
+    axisLeft->setRange(0, 7);
+    axisLeft->setTickType(QValueAxis::TicksDynamic);
+    axisLeft->setTickAnchor(0);
+    axisLeft->setTickInterval(1);
+    axisLeft->setLabelFormat("%d");
+    chart->addAxis(axisLeft, Qt::AlignLeft);
+    serINR->attachAxis(axisLeft);
+
+    auto *axisBottom = new QCategoryAxis(chart);
+    axisBottom->setObjectName("axisBottom");
+    axisBottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisBottom->setLabelsAngle(-60);
+    chart->addAxis(axisBottom, Qt::AlignBottom);
+    serINR->attachAxis(axisBottom);
+
+    m_dem->chrtINR->setChart(chart);
+    m_dem->chrtINR->setRenderHint(QPainter::Antialiasing);
+    m_dem->chrtINR->setFocusPolicy(Qt::StrongFocus);
+}
+
+// The flow-sheet grid: a header row, no fixed column, grid lines, columns
+// the user can resize, a vertical scroll bar always there. Each column starts
+// at its design width, or wider when its heading needs more room in this
+// font; the grid is as wide as its columns, and its heading label as wide as
+// the grid.
+void TfrmZavuruzoredaz::setupGrid()
+{
+    QTableWidget *grid = m_flow->stgAC;
+    QHeaderView *columns = grid->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setStretchLastSection(false);
+    columns->setHighlightSections(false);
+    columns->setMinimumSectionSize(20);
+    int width = 0;
+    for (int c = 0; c < FlowsheetColumnCount; ++c) {
+        const int columnWidth = std::max(kFlowsheetColumnWidths[c], columns->sectionSizeHint(c));
+        grid->setColumnWidth(c, columnWidth);
+        width += columnWidth;
+    }
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(gridRowHeight(grid));
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setWordWrap(false);
+    width += grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth();
+    grid->setMinimumWidth(width);
+    grid->setMaximumWidth(width);
+    m_flow->lblACAct->setMaximumWidth(width);
+}
+
+// Design states that a form file cannot express.
+void TfrmZavuruzoredaz::setupDesignStates()
+{
+    // The Enter Information tab's last page has no tab: only the program shows it.
+    QTabWidget *info = m_info->pcInfo;
+    info->setTabVisible(info->indexOf(m_info->tsHidden), false);
+    info->setCurrentWidget(m_info->tsOLD);
+
+    // The other-goal group takes the contact group's place: both keep their
+    // room while hidden, so the header does not change size when they swap.
+    for (QWidget *w : {static_cast<QWidget *>(m_header->gbxContact), static_cast<QWidget *>(m_header->gbxINRset)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+
+    // Tablet strengths the clinic dispenses, in mg.
+    m_info->cboPS->Items.AddStrings({"1", "2", "2.5", "3", "4", "5", "6", "7.5", "10"});
+
+    m_ui->pcMain->setCurrentWidget(m_ui->tsDem);
+}
+
+// The focus moves through the header first and then into the tabs, as a
+// clinician reads the window: top to bottom, left to right.
+void TfrmZavuruzoredaz::setupTabOrder()
+{
+    QWidget *lastOfHeader = nullptr;
+    QWidget *start = m_ui->pcMain->tabBar();
+    for (QWidget *w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        if (m_ui->pnlHeader->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
+            lastOfHeader = w;
+    }
+    if (lastOfHeader)
+        QWidget::setTabOrder(lastOfHeader, m_ui->pcMain);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The remote procedures the stand-in server answers, the rules of who may
+// call them, and the dispatch of one call.
+#include "sim/SimRequest.h"
+#include "sim/SimResponse.h"
+#include "sim/SimSession.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+using Params = std::vector<SimParam>;
+
+enum class Access {
+    Anyone,   // sign-on and broker procedures: answered whatever the context
+    SignedOn, // sign-on procedures that need the identified user
+    Context,  // everything else: a signed-on user in the anticoagulation context
+};
+
+using Handler = Reply (*)(Session &, const Params &);
+
+struct Procedure {
+    std::string_view name;
+    Access access;
+    Handler handler;
+};
+
+// Tables of the procedures, one per area of the server.
+std::span<const Procedure> BrokerProcedures();  // "ZPQ", "ZES", "WQWU HASKEY"
+std::span<const Procedure> StartupProcedures(); // start-up and closing of the flow sheet
+
+// The procedure of that exact name, or nullptr.
+const Procedure *FindProcedure(std::string_view name);
+// Every name the server answers.
+std::vector<std::string_view> AnsweredProcedureNames();
+
+// Answers one call: refuses it through the security segment when the name is
+// unknown, nobody is signed on, or the context is not open; turns a failure
+// inside the procedure into a server-side error reply. Writes one log line.
+Reply Dispatch(Session &session, const SimRequest &request);
+
+// Value of parameter i (from 0), empty when it is missing.
+std::string ParamText(const Params &params, std::size_t i);
+
+} // namespace sim

@@ -1,0 +1,34 @@
+#pragma once
+// The state of one client connection, as the remote procedures see it.
+#include "broker/Cipher.h"
+#include "sim/SimConfig.h"
+#include "sim/SimDb.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sim {
+
+struct Session {
+    Session(const ServerConfig &config, const CipherTable &cipher, Db &db, int listeningPort)
+        : config(config), cipher(cipher), db(db), listeningPort(listeningPort)
+    {
+    }
+
+    const ServerConfig &config;
+    const CipherTable &cipher;
+    Db &db;
+    int listeningPort = 0;
+    std::string peerAddress;
+
+    std::int64_t duz = 0;        // the signed-on user; 0 before sign-on
+    std::int64_t pendingDuz = 0; // identified, but must change the verify code first
+    std::string context;         // the application context opened last
+    std::string division;        // the division chosen at sign-on
+    std::int64_t currentDfn = 0; // the patient whose record was read last
+
+    bool signedOn() const { return duz > 0; }
+    const DateSettings &dates() const { return config.dates; }
+};
+
+} // namespace sim

@@ -1,0 +1,192 @@
+// The topmost message box, the real Qt box it builds, and the scripted
+// presenter that answers boxes in tests.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+#include "common/MessageBox.h"
+#include "support/ScriptedMessageBoxes.h"
+
+namespace {
+
+TEST(ScriptedMessageBoxes, answers_in_order_and_records_each_box_exactly)
+{
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDYES).answer(IDCANCEL);
+    EXPECT_EQ(TopmostMessageBox(QStringLiteral("Delete the note?\r\nIt cannot be undone."),
+                                QStringLiteral("Confirm"), 36),
+              IDYES);
+    EXPECT_EQ(TopmostMessageBox(QStringLiteral("Print now?"), QStringLiteral("Letters"), 65),
+              IDCANCEL);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Delete the note?\r\nIt cannot be undone."));
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Confirm"));
+    EXPECT_EQ(boxes.shown()[0].flags, 36);
+    EXPECT_EQ(boxes.shown()[1].flags, 65);
+    EXPECT_EQ(boxes.pendingAnswers(), 0u);
+}
+
+TEST(ScriptedMessageBoxes, restores_the_previous_presenter)
+{
+    MessageBoxPresenter *const outer = CurrentMessageBoxPresenter();
+    {
+        ScriptedMessageBoxes first;
+        EXPECT_EQ(CurrentMessageBoxPresenter(), &first);
+        {
+            ScriptedMessageBoxes second;
+            second.answer(IDOK);
+            EXPECT_EQ(TopmostMessageBox(QStringLiteral("inner"), QString(), 0), IDOK);
+            EXPECT_TRUE(first.shown().empty());
+        }
+        EXPECT_EQ(CurrentMessageBoxPresenter(), &first);
+    }
+    EXPECT_EQ(CurrentMessageBoxPresenter(), outer);
+}
+
+TEST(ScriptedMessageBoxes, an_unscripted_box_fails_the_test_with_a_harmless_answer)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedMessageBoxes boxes;
+            EXPECT_EQ(TopmostMessageBox(QStringLiteral("Quit?"), QStringLiteral("Exit"), 36), IDNO);
+        },
+        "unscripted message box: caption \"Exit\", flags 36, text \"Quit?\"");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedMessageBoxes boxes;
+            EXPECT_EQ(TopmostMessageBox(QStringLiteral("Go on?"), QString(), 17), IDOK);
+        },
+        "unscripted message box");
+}
+
+TEST(ScriptedMessageBoxes, an_answer_never_used_fails_the_test)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedMessageBoxes boxes;
+            boxes.answer(IDOK);
+        },
+        "1 scripted message box answer(s) were never used");
+    ScriptedMessageBoxes tolerant;
+    tolerant.answer(IDOK);
+    tolerant.allowUnusedAnswers();
+}
+
+TEST(ScriptedMessageBoxes, a_responder_answers_the_boxes_left_over)
+{
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDNO);
+    boxes.answerOthersWith([](const ShownMessageBox &box) { return box.flags == 36 ? IDYES : IDOK; });
+    EXPECT_EQ(TopmostMessageBox(QStringLiteral("a"), QString(), 36), IDNO);
+    EXPECT_EQ(TopmostMessageBox(QStringLiteral("b"), QString(), 36), IDYES);
+    EXPECT_EQ(TopmostMessageBox(QStringLiteral("c"), QString(), 64), IDOK);
+    EXPECT_EQ(boxes.texts(), (std::vector<QString>{"a", "b", "c"}));
+}
+
+TEST(TopmostMessageBox, a_box_no_test_expected_fails_that_test)
+{
+    // The test main installs this for every test.
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_EQ(TopmostMessageBox(QStringLiteral("Server Error\r\nline 2"),
+                                    QStringLiteral("Oops"), 16),
+                  IDOK),
+        "unexpected message box: caption \"Oops\", flags 16, text \"Server Error\\r\\nline 2\"");
+}
+
+TEST(TopmostMessageBox, builds_buttons_and_icon_from_the_flags)
+{
+    const struct
+    {
+        int flags;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {0, QMessageBox::Ok, QMessageBox::NoIcon},
+        {16, QMessageBox::Ok, QMessageBox::Critical},
+        {17, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Critical},
+        {36, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question},
+        {48, QMessageBox::Ok, QMessageBox::Warning},
+        {64, QMessageBox::Ok, QMessageBox::Information},
+        {65, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Information},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flags);
+        const std::unique_ptr<QMessageBox> box(CreateTopmostMessageBox(
+            QStringLiteral("First line\r\nSecond <b>line</b>"), QStringLiteral("Caption"), c.flags));
+        EXPECT_EQ(box->standardButtons(), c.buttons);
+        EXPECT_EQ(box->icon(), c.icon);
+        EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Caption"));
+        EXPECT_EQ(box->text(), QStringLiteral("First line\nSecond <b>line</b>"));
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(static_cast<QAbstractButton *>(box->defaultButton()), box->button(c.buttons.testFlag(QMessageBox::Yes)
+                                                        ? QMessageBox::Yes
+                                                        : QMessageBox::Ok));
+    }
+}
+
+// Clicks button on the real box once it is up (giving up after a deadline).
+void clickWhenShown(QMessageBox::StandardButton button)
+{
+    auto *timer = new QTimer(qApp);
+    const QDeadlineTimer deadline(5000);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, button, deadline] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible()) {
+                timer->deleteLater();
+                timer->stop();
+                EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+                EXPECT_TRUE(box->isModal());
+                box->button(button)->click();
+                return;
+            }
+        }
+        if (deadline.hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "the message box never appeared";
+        }
+    });
+    timer->start(5);
+}
+
+class RealMessageBox : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_previous = SetMessageBoxPresenter(nullptr); }
+    void TearDown() override { SetMessageBoxPresenter(m_previous); }
+
+    MessageBoxPresenter *m_previous = nullptr;
+};
+
+TEST_F(RealMessageBox, returns_the_identifier_of_the_button_clicked)
+{
+    const struct
+    {
+        int flags;
+        QMessageBox::StandardButton click;
+        int expected;
+    } cases[] = {
+        {36, QMessageBox::Yes, IDYES},    {36, QMessageBox::No, IDNO},
+        {65, QMessageBox::Ok, IDOK},      {65, QMessageBox::Cancel, IDCANCEL},
+        {17, QMessageBox::Cancel, IDCANCEL}, {48, QMessageBox::Ok, IDOK},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flags);
+        clickWhenShown(c.click);
+        EXPECT_EQ(TopmostMessageBox(QStringLiteral("Question"), QStringLiteral("Test"), c.flags),
+                  c.expected);
+    }
+}
+
+} // namespace

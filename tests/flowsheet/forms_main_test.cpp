@@ -1,0 +1,938 @@
+// The main window's forms: every named control of the header, the menus and the four flow-sheet tabs, with its type, caption, hint, limit and initial state; plus the screenshot renderer (disabled unless asked for).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTableWidgetItem>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "common/WQCtrls.h"
+#include "flowsheet/fAnticoagulator.h"
+
+// Shows texts readably in failure messages.
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// One named control: its class, and its caption and hint where the form fixes
+// them (nullptr: not checked). The caption is a label's or button's text, a
+// group's or menu's title, an action's text or a tab page's tab text.
+struct Control
+{
+    const char *name;
+    const char *type;
+    const char *caption = nullptr;
+    const char *hint = nullptr;
+};
+
+// The initial state of a control that the form fixes.
+struct State
+{
+    const char *name;
+    bool shown;   // not hidden by the form itself
+    bool enabled; // enabled by the form itself
+};
+
+struct Checked
+{
+    const char *name;
+    bool checked;
+};
+
+struct Limit
+{
+    const char *name;
+    int maxLength;
+};
+
+struct Form
+{
+    const char *root; // objectName of the form's root widget
+    std::vector<Control> controls;
+    std::vector<State> states = {};
+    std::vector<Checked> checks = {};
+    std::vector<Limit> limits = {};
+};
+
+QString captionOf(QObject *object)
+{
+    if (auto *label = qobject_cast<QLabel *>(object))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(object))
+        return button->text();
+    if (auto *group = qobject_cast<QGroupBox *>(object))
+        return group->title();
+    if (auto *action = qobject_cast<QAction *>(object))
+        return action->text();
+    if (auto *menu = qobject_cast<QMenu *>(object))
+        return menu->title();
+    if (auto *widget = qobject_cast<QWidget *>(object)) {
+        for (QWidget *p = widget->parentWidget(); p; p = p->parentWidget()) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(p)) {
+                const int index = tabs->indexOf(widget);
+                if (index >= 0)
+                    return tabs->tabText(index);
+                break;
+            }
+        }
+        return widget->windowTitle();
+    }
+    return {};
+}
+
+QString hintOf(QObject *object)
+{
+    if (auto *action = qobject_cast<QAction *>(object))
+        return action->toolTip();
+    if (auto *widget = qobject_cast<QWidget *>(object))
+        return widget->toolTip();
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// The tables
+
+const Form kMainWindow{
+    "TfrmZavuruzoredaz",
+    {
+        {"pcMain", "QTabWidget"},
+        {"pnlHeader", "QWidget"},
+        {"tsDem", "QWidget", "Demographics"},
+        {"tsUp", "QWidget", "Pt Preferences"},
+        {"tsFlow", "QWidget", "Flowsheet"},
+        {"tsInfo", "QWidget", "Enter Information"},
+        {"tsExit", "QWidget", "Exit"},
+        {"tsSTAT", "QWidget", "Utilities"},
+        {"mnuFile", "QMenu", "&File"},
+        {"mnuExit", "QAction", "E&xit"},
+        {"mnuEdit", "QMenu", "&Edit"},
+        {"mnuUndo", "QAction", "&Undo"},
+        {"mnuCut", "QAction", "Cu&t"},
+        {"mnuCopy", "QAction", "&Copy"},
+        {"mnuPaste", "QAction", "&Paste"},
+        {"mnuView", "QMenu", "&View"},
+        {"mnuDemographics", "QAction", "&Demographics"},
+        {"mnuPtPreferences", "QAction", "&Pt Preferences"},
+        {"mnuFlowsheet", "QAction", "&Flowsheet"},
+        {"mnuEnterInfo", "QMenu", "&Enter Information"},
+        {"mnuOutsideLab", "QAction", "Enter Outside Lab Data"},
+        {"mnuNewEntry", "QAction", "New Flow Sheet Entry"},
+        {"Complications1", "QAction", "Complications"},
+        {"mnuExitTab", "QAction", "Ex&it Tab"},
+        {"mnuUtilities", "QAction", "&Utilities"},
+        {"mnuHelp", "QMenu", "&Help"},
+        {"mnuContents", "QAction", "&Contents"},
+        {"mnuLastBrokerCall", "QAction", "&Last Broker Call"},
+        {"mnuAbout", "QAction", "&About Tandeo"},
+    },
+};
+
+const Form kHeader{
+    "pnlHeader",
+    {
+        {"lblPname", "QLabel"},
+        {"lblSSN", "QLabel"},
+        {"pnlINR", "QFrame"},
+        {"lblLastINR", "QLabel", "Last INR:"},
+        {"lblINRval", "QLabel"},
+        {"lblINRdt", "QLabel", nullptr, "last INR date"},
+        {"lblAutoPrim", "QLabel", "Primary Indication:"},
+        {"lblAutoPrimText", "QLabel"},
+        {"lblAutoSec", "QLabel", "Secondary Indication:"},
+        {"lblAutoSecText", "QLabel"},
+        {"lblIndic", "QLabel", "Primary Indication:"},
+        {"cbxIndic", "TWQComboBox"},
+        {"lblINRGoal", "QLabel", "INR Goal:"},
+        {"cbxINRGoal", "QComboBox", nullptr, "Choose the INR range you'd like the patient to achieve"},
+        {"lblSite", "QLabel", "Clinic Name:"},
+        {"cbxSite", "TWQComboBox"},
+        {"gbxContact", "QGroupBox", "Official Contact Information"},
+        {"lblSadr1", "QLabel"},
+        {"lblSadr2", "QLabel"},
+        {"lblSadr3", "QLabel"},
+        {"lblCSZ", "QLabel"},
+        {"lblHfone", "QLabel", "Home Phone:"},
+        {"lblWfone", "QLabel", "Work Phone:"},
+        {"gbxINRset", "QGroupBox", "Set Other Goal Range"},
+        {"lblMin", "QLabel", "Minimum:"},
+        {"edtMin", "QLineEdit"},
+        {"lblMax", "QLabel", "Maximum:"},
+        {"edtMax", "QLineEdit"},
+        {"btnNGOK", "QPushButton", "OK"},
+        {"btnNGClose", "QPushButton", "X"},
+        {"lblMSG", "QLabel", "Pt has not given permission to leave anticoag messages on answering machine. "},
+        {"lblSign", "QLabel", "Pt does not have a signed agreement."},
+        {"lblComplex", "QLabel"},
+        {"lblPMsg", "QLabel"},
+    },
+    {
+        {"pnlINR", true, true},
+        {"gbxContact", true, true},
+        {"gbxINRset", false, true},
+        {"lblAutoPrim", false, true},
+        {"lblAutoPrimText", false, true},
+        {"lblAutoSec", false, true},
+        {"lblAutoSecText", false, true},
+        {"lblComplex", false, true},
+        {"lblPMsg", false, true},
+        {"lblMSG", true, true},
+        {"lblSign", true, true},
+    },
+};
+
+const Form kDemographics{
+    "tsDem",
+    {
+        {"chrtINR", "QChartView"},
+        {"gbxPC", "QGroupBox", "Percent in Goal (stable):", "Excludes visits in which the patient was considered COMPLEX"},
+        {"lblPCgoal", "QLabel"},
+        {"lbldenom", "QLabel", "of X INR values:"},
+        {"btnSwitch", "QPushButton", "&Switch",
+         "This button toggles Percent in Goal to include or exclude visits in which the patient was considered Complex"},
+        {"gbxShow", "QGroupBox", "Show Rate"},
+        {"lblRSR", "QLabel"},
+        {"lblPctOfVisits", "QLabel", "of x visits available"},
+        {"gbxLastHCT", "QGroupBox", "Last HCT"},
+        {"lblHCT", "QLabel"},
+        {"lblHCTdate", "QLabel"},
+        {"btnRemind", "QPushButton", "Set &Reminder"},
+        {"pnlRemind", "QFrame"},
+        {"lblRemindDate", "QLabel", "Reminder Date:"},
+        {"dtpRemind", "QDateEdit", nullptr, "Choose the date for the reminder."},
+        {"lblRemindText", "QLabel", "Reminder Text:"},
+        {"memRemind", "QPlainTextEdit"},
+        {"btnRemOK", "QPushButton", "&OK"},
+        {"btnRemCan", "QPushButton", "&Cancel"},
+        {"btnRemClear", "QPushButton", "C&lear Reminder"},
+        {"pnlNewPt", "QFrame"},
+        {"lblNewPtTitle", "QLabel", "New Patient Entry Instructions"},
+        {"btnCloseInstr", "QPushButton", "X", "Close New Patient Entry Instructions"},
+        {"memNewPtInst", "QPlainTextEdit"},
+    },
+    {
+        {"chrtINR", true, true},
+        {"gbxPC", true, true},
+        {"gbxShow", true, true},
+        {"gbxLastHCT", true, true},
+        {"btnRemind", true, true},
+        {"pnlRemind", false, true},
+        {"pnlNewPt", false, true},
+    },
+};
+
+const Form kPreferences{
+    "tsUp",
+    {
+        {"gbxUpdate", "QGroupBox", "Update Patient Information"},
+        {"lblSpInE", "QLabel", "Special  Instructions:"},
+        {"memSpInE", "QPlainTextEdit"},
+        {"lblRisk", "QLabel", "Secondary Indication(s) / Risks:"},
+        {"memRisk", "QPlainTextEdit"},
+        {"ckbIncludeRisksInNote", "QCheckBox", "Include in Note?"},
+        {"lblDur", "QLabel", "Duration:"},
+        {"edtDur", "QLineEdit", nullptr, "Enter the expected duration of treatment in days"},
+        {"lblSDate", "QLabel", "Start Date:"},
+        {"edtSDate", "QLineEdit", nullptr, "Enter the date of enrollment in the Anticoagulation Clinic"},
+        {"lblODate", "QLabel", "Orientation Date:"},
+        {"edtODate", "QLineEdit"},
+        {"lblStop", "QLabel", "Stop Date:"},
+        {"edtStop", "QLineEdit"},
+        {"ckbMsg", "QCheckBox", "Pt has given permission to leave anticoag msg on msg machine"},
+        {"ckbPmsg", "QCheckBox", "Pt has given permission to leave msg with person(s) listed below:"},
+        {"memPeople", "QPlainTextEdit"},
+        {"ckbAMmeds", "QCheckBox", "Takes meds in A.M."},
+        {"lblComplexity", "QLabel", "Level of complexity:"},
+        {"rbStand", "QRadioButton", "Standard"},
+        {"rbComp", "QRadioButton", "Complex"},
+        {"ckbSA", "QCheckBox", "Signed Agreement"},
+        {"ckbDC", "QCheckBox", "d/c from clinic"},
+        {"ckbRestrict", "QCheckBox", "Restrict draw days"},
+        {"pnlRestrict", "QFrame"},
+        {"lblNoDrawsOn", "QLabel", "No draws on:"},
+        {"ckbRM", "QCheckBox", "M", "Monday"},
+        {"ckbRT", "QCheckBox", "T", "Tuesday"},
+        {"ckbRW", "QCheckBox", "W", "Wednesday"},
+        {"ckbRTh", "QCheckBox", "Th", "Thursday"},
+        {"ckbRF", "QCheckBox", "F", "Friday"},
+        {"btnROK", "QPushButton", "&OK"},
+        {"btnRCan", "QPushButton", "X"},
+        {"ckbBridging", "QCheckBox", "Eligible for LMWH Bridging",
+         "Patient is eligible for perioperative Low Molecular Weight Heparin Bridging"},
+        {"ckbBridgeComments", "QCheckBox", "View/Edit Bridging Comments"},
+        {"btnCUpdate", "QPushButton", "&Apply", "Apply changes and continue"},
+        {"btnSExit", "QPushButton", "&Save/Exit", "Save changes and close the program.  No flowsheet entry is made."},
+    },
+    {
+        {"edtStop", true, false},
+        {"lblStop", true, false},
+        {"memPeople", true, false},
+        {"pnlRestrict", false, true},
+        {"ckbBridgeComments", false, true},
+        {"btnSExit", true, true},
+    },
+    {
+        {"ckbIncludeRisksInNote", true},
+        {"rbStand", true},
+        {"rbComp", false},
+        {"ckbRestrict", false},
+    },
+    {
+        {"edtDur", 12},
+        {"edtSDate", 8},
+        {"edtODate", 8},
+        {"edtStop", 8},
+    },
+};
+
+const Form kFlowsheet{
+    "tsFlow",
+    {
+        {"lblACAct", "QLabel", "Anticoagulation Activity (in order of INR entry)"},
+        {"stgAC", "QTableWidget", nullptr, "Select ROW to see comments."},
+        {"btnEdit", "QPushButton", "&Edit"},
+        {"sbxComm", "QScrollArea"},
+        {"lblFS", "QLabel", "Comments:"},
+        {"memComm", "QPlainTextEdit"},
+        {"gbxEdit", "QGroupBox", "EDIT MODE"},
+        {"lblEditDate", "QLabel", "Date:"},
+        {"dtpEdit", "QDateEdit", nullptr, "Enter activity date"},
+        {"lblEditINR", "QLabel", "INR:"},
+        {"edtEditINR", "QLineEdit", nullptr, "Enter INR value"},
+        {"lblEditPN", "QLabel", "Pt Notified:"},
+        {"edtPN", "QLineEdit", nullptr, "Indicate notification mode."},
+        {"lblEditTWD", "QLabel", "TWD:"},
+        {"edtTWD", "QLineEdit", nullptr, "Total Weekly Dosage. Cannot edit this field as it relates to the daily dosing."},
+        {"lblEditDuz", "QLabel", "Entered By:"},
+        {"lblEditCom", "QLabel", "Comments:"},
+        {"memEDIT", "QPlainTextEdit", nullptr, "Enter comments."},
+        {"ckbEditDel", "QCheckBox", "&Delete Entire Entry", "Check to delete entire flowsheet entry upon commitment."},
+        {"ckbEditCompR", "QCheckBox", "&Remove Complication(s)", "Check to remove complications from flowsheet entry."},
+        {"btnEditOK", "QPushButton", "&OK"},
+        {"btnEditCan", "QPushButton", "&Cancel"},
+    },
+    {
+        {"gbxEdit", false, true},
+        {"sbxComm", true, true},
+        {"btnEdit", true, true},
+        {"stgAC", true, true},
+    },
+};
+
+const Form kEnterInfo{
+    "tsInfo",
+    {
+        {"pcInfo", "QTabWidget"},
+        {"tsOLD", "QWidget", "Enter Outside Lab Data"},
+        {"tsNewFSEntry", "QWidget", "New Flow Sheet Entry"},
+        {"tsComplications", "QWidget", "Complications"},
+        {"tsHidden", "QWidget"},
+        // Outside lab
+        {"gbxOutsideLab", "QGroupBox", "Outside Lab"},
+        {"lblNewInr", "QLabel", "INR:"},
+        {"edtNewInr", "QLineEdit"},
+        {"lblINRDate", "QLabel", "Date:"},
+        {"dtpINR", "QDateEdit"},
+        {"lblLoc", "QLabel", "Location of lab test:"},
+        {"edtLoc", "QLineEdit"},
+        {"lblLPhone", "QLabel", "Lab Phone:"},
+        {"edtLPhone", "QLineEdit"},
+        {"lblLFax", "QLabel", "Lab Fax:"},
+        {"edtLFax", "QLineEdit"},
+        {"lblNewHCT", "QLabel", "HCT:"},
+        {"edtNewHCT", "QLineEdit"},
+        {"btnINRClose", "QPushButton", "&OK"},
+        {"btnCancel", "QPushButton", "&Cancel"},
+        {"lblHistory", "QLabel", "Add as historical entry?"},
+        {"btnYHx", "QPushButton", "&Yes"},
+        {"btnNHx", "QPushButton", "&No"},
+        {"pnlFeeBasis", "QFrame"},
+        {"lblFeeBasis", "QLabel", "Fee Basis?"},
+        {"rbFeeNo", "QRadioButton", "No"},
+        {"rbFeePrim", "QRadioButton", "Primary"},
+        {"rbFeeSec", "QRadioButton", "Secondary"},
+        {"lblExp", "QLabel", "Expiration Date:"},
+        {"dtpExp", "QDateEdit"},
+        {"dtpLAB", "QDateEdit"},
+        // New flow-sheet entry
+        {"pnlNComm", "QFrame"},
+        {"lblFSentry", "QLabel", "New Flow Sheet Entry:"},
+        {"lblTemp", "QLabel", "Incomplete Entry"},
+        {"lblNINRcap", "QLabel", "INR:"},
+        {"lblNINRval", "QLabel"},
+        {"lblNidateCap", "QLabel", "INR Date:"},
+        {"lblNidate", "QLabel"},
+        {"lblNdateCap", "QLabel", "Note Date:"},
+        {"lblNdate", "QLabel"},
+        {"lblNTWDcap", "QLabel", "TWD:"},
+        {"lblNTWDval", "QLabel"},
+        {"lblPtNote", "QLabel", "Pt Notice:"},
+        {"edtPtNote", "QLineEdit"},
+        {"lblNCom", "QLabel", "Comments:"},
+        {"memNCom", "QPlainTextEdit"},
+        {"btnClose", "QPushButton", "&OK"},
+        {"btnCanEnt", "QPushButton", "&Cancel"},
+        {"btnNEntry", "QPushButton", "&Update"},
+        {"btnNoINR", "QPushButton", "C&lear INR"},
+        {"btnMissedAppt", "QPushButton", "&Missed Appt"},
+        // Daily dosing
+        {"gbxDailyDosing", "QGroupBox", "Current Daily Dosing"},
+        {"lblDaySun", "QLabel", "Sun"},
+        {"lblDayMon", "QLabel", "Mon"},
+        {"lblDayTue", "QLabel", "Tue"},
+        {"lblDayWed", "QLabel", "Wed"},
+        {"lblDayThu", "QLabel", "Thur"},
+        {"lblDayFri", "QLabel", "Fri"},
+        {"lblDaySat", "QLabel", "Sat"},
+        {"lblTotals", "QLabel", "Totals"},
+        {"lblTabletsRow", "QLabel", "tablets:"},
+        {"lblMgsRow", "QLabel", "mgs:"},
+        {"edtCTSun", "QLineEdit"},
+        {"edtCTMon", "QLineEdit"},
+        {"edtCTTue", "QLineEdit"},
+        {"edtCTWed", "QLineEdit"},
+        {"edtCTThu", "QLineEdit"},
+        {"edtCTFri", "QLineEdit"},
+        {"edtCTSat", "QLineEdit"},
+        {"edtCMSun", "QLineEdit"},
+        {"edtCMMon", "QLineEdit"},
+        {"edtCMTue", "QLineEdit"},
+        {"edtCMWed", "QLineEdit"},
+        {"edtCMThu", "QLineEdit"},
+        {"edtCMFri", "QLineEdit"},
+        {"edtCMSat", "QLineEdit"},
+        {"edtTotT", "QLineEdit"},
+        {"edtTotM", "QLineEdit"},
+        {"btnDD", "QPushButton", "Change &daily dosing"},
+        {"btnCanDose", "QPushButton", "&Cancel"},
+        {"lblAM", "QLabel", "Takes AM meds"},
+        {"lblPS", "QLabel", "Pill Strength (mg):"},
+        {"cboPS", "TWQComboBox"},
+        {"ckbTWD", "QCheckBox", "Record total weekly dose"},
+        // Complications
+        {"pnlMajorC", "QGroupBox", "Major"},
+        {"ckbMCH", "QCheckBox", "Resulting in hospitalization", "Major Bleeding Complication: Resulting in Hospitalization"},
+        {"ckbMCtran", "QCheckBox", "Requiring transfusion of 2 or more units",
+         "Major Bleeding Complication: Requiring transfusion of 2 or more units of blood"},
+        {"ckbMChgb", "QCheckBox", "Drop in hemoglobin of 2gm/dl or more",
+         "Major Bleeding Complication: Drop in Hemoglobin of 2 milligrams per deciliter or more"},
+        {"ckbMCR", "QCheckBox", "Bleed into critical area or organ",
+         "Major Bleed into critical area or organ (e.g., Intracranial, Retroperitoneal, etc.)"},
+        {"ckbMCDeath", "QCheckBox", "Death", "Major Bleeding Complication: Resulting in Death"},
+        {"ckbMCother", "QCheckBox", "Other (add comment)", "Other Major Bleeding Complication: add comment"},
+        {"gbxMinorC", "QGroupBox", "Minor"},
+        {"ckbMinorC", "QCheckBox", ""},
+        {"memMinorC", "QPlainTextEdit"},
+        {"gbxThrombosis", "QGroupBox", "Thrombosis"},
+        {"lblThrombosis", "QLabel", "Any recurrence of thromobotic event (DVT, PE, TIA, CVA, arterial thrombus)"},
+        {"ckbTT", "QCheckBox", "Thrombotic event: EXPLAIN"},
+        {"ckbCC", "QCheckBox", "Complication Comment:"},
+        {"gbxComments", "QGroupBox", "Comments:"},
+        {"memMCother", "QPlainTextEdit"},
+        {"lblCompDate", "QLabel", "Date of complication:"},
+        {"dtpComp", "QDateEdit", nullptr, "Enter the date when the complication occurred"},
+        {"btnFileC", "QPushButton", "File complication and &EXIT"},
+        {"btnCCom", "QPushButton", "&File on completion"},
+        {"btnXComp", "QPushButton", "&Cancel"},
+        {"lblZOLReminder", "QLabel",
+         "Reminder: Enter any and all observed adverse events into the Quorra (ZOL) package using Korvane."},
+        // The page without a tab
+        {"lblEntryComplete", "QLabel",
+         "Flow Sheet Entry Complete!\n\nProceed to the Exit tab to complete your visit, the Complications tab to "
+         "document a bleed \nor clot, or return to any tab to modify your entry."},
+    },
+    {
+        {"lblHistory", false, true},
+        {"btnYHx", false, true},
+        {"btnNHx", false, true},
+        {"pnlFeeBasis", false, true},
+        {"dtpExp", false, true},
+        {"dtpLAB", false, true},
+        {"pnlNComm", true, true},
+        {"lblTemp", false, true},
+        {"btnNEntry", false, true},
+        {"btnCanDose", false, true},
+        {"lblAM", false, true},
+        {"btnDD", true, true},
+        {"cboPS", true, true},
+        {"edtCTSun", true, false},
+        {"edtCTMon", true, false},
+        {"edtCTTue", true, false},
+        {"edtCTWed", true, false},
+        {"edtCTThu", true, false},
+        {"edtCTFri", true, false},
+        {"edtCTSat", true, false},
+        {"edtCMSun", true, false},
+        {"edtCMMon", true, false},
+        {"edtCMTue", true, false},
+        {"edtCMWed", true, false},
+        {"edtCMThu", true, false},
+        {"edtCMFri", true, false},
+        {"edtCMSat", true, false},
+        {"edtTotT", true, false},
+        {"edtTotM", true, false},
+        {"gbxComments", false, true},
+        {"btnFileC", true, true},
+    },
+    {
+        {"ckbTWD", true},
+        {"ckbCC", false},
+    },
+    {
+        {"edtNewInr", 6},
+        {"edtLoc", 30},
+        {"edtNewHCT", 6},
+    },
+};
+
+class FormsMain : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_window = new TfrmZavuruzoredaz; }
+    static void TearDownTestSuite()
+    {
+        delete s_window;
+        s_window = nullptr;
+    }
+
+    template <typename T = QObject> static T *find(const char *name)
+    {
+        return s_window->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    // Checks every row of a form's tables inside that form's root widget.
+    static void checkForm(const Form &form)
+    {
+        QObject *root = s_window;
+        if (s_window->objectName() != QLatin1String(form.root))
+            root = find(form.root);
+        ASSERT_NE(root, nullptr) << form.root;
+        for (const Control &c : form.controls) {
+            SCOPED_TRACE(c.name);
+            QObject *object = root->findChild<QObject *>(QString::fromLatin1(c.name));
+            ASSERT_NE(object, nullptr) << c.name << " missing from " << form.root;
+            EXPECT_STREQ(object->metaObject()->className(), c.type);
+            if (c.caption) {
+                EXPECT_EQ(captionOf(object), QString::fromUtf8(c.caption));
+            }
+            if (c.hint) {
+                EXPECT_EQ(hintOf(object), QString::fromUtf8(c.hint));
+            }
+        }
+        for (const State &s : form.states) {
+            SCOPED_TRACE(s.name);
+            auto *widget = root->findChild<QWidget *>(QString::fromLatin1(s.name));
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(!widget->isHidden(), s.shown);
+            EXPECT_EQ(widget->isEnabled(), s.enabled);
+        }
+        for (const Checked &c : form.checks) {
+            SCOPED_TRACE(c.name);
+            auto *button = root->findChild<QAbstractButton *>(QString::fromLatin1(c.name));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->isChecked(), c.checked);
+        }
+        for (const Limit &l : form.limits) {
+            SCOPED_TRACE(l.name);
+            auto *edit = root->findChild<QLineEdit *>(QString::fromLatin1(l.name));
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->maxLength(), l.maxLength);
+        }
+    }
+
+    static TfrmZavuruzoredaz *s_window;
+};
+
+TfrmZavuruzoredaz *FormsMain::s_window = nullptr;
+
+TEST_F(FormsMain, MainWindowHasTheSixTabsAndTheMenus)
+{
+    checkForm(kMainWindow);
+    auto *tabs = find<QTabWidget>("pcMain");
+    ASSERT_NE(tabs, nullptr);
+    const char *order[] = {"tsDem", "tsUp", "tsFlow", "tsInfo", "tsExit", "tsSTAT"};
+    ASSERT_EQ(tabs->count(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(tabs->widget(i)->objectName(), QLatin1String(order[i]));
+    EXPECT_EQ(tabs->currentWidget()->objectName(), "tsDem");
+
+    auto *lastCall = find<QAction>("mnuLastBrokerCall");
+    EXPECT_FALSE(lastCall->isVisible());
+    EXPECT_FALSE(lastCall->isEnabled());
+
+    // The Enter Information submenu holds its three pages.
+    auto *enterInfo = find<QMenu>("mnuEnterInfo");
+    ASSERT_EQ(enterInfo->actions().size(), 3);
+    EXPECT_EQ(enterInfo->actions().at(2)->objectName(), "Complications1");
+
+    // The window fits a 1280 x 1024 screen with its frame and a task bar.
+    EXPECT_LE(s_window->width(), 1280);
+    EXPECT_LE(s_window->height(), 980);
+    EXPECT_GE(s_window->width(), 1100);
+}
+
+TEST_F(FormsMain, HeaderHasTheIndicationGoalClinicAndContactRows)
+{
+    checkForm(kHeader);
+    auto *goal = find<QComboBox>("cbxINRGoal");
+    ASSERT_NE(goal, nullptr);
+    const QStringList items = {"1.5-2.5", "2.0-3.0", "2.5-3.5", "Other"};
+    ASSERT_EQ(goal->count(), items.size());
+    for (int i = 0; i < goal->count(); ++i)
+        EXPECT_EQ(goal->itemText(i), items.at(i));
+    EXPECT_EQ(goal->currentText(), "");
+
+    auto *site = find<TWQComboBox>("cbxSite");
+    EXPECT_TRUE(site->ListItemsOnly());
+    EXPECT_TRUE(site->Sorted());
+    EXPECT_EQ(site->Pieces(), "1");
+    EXPECT_EQ(find<TWQComboBox>("cbxIndic")->Pieces(), "1");
+
+    // The other-goal group shows in place of the contact group.
+    auto *otherGoal = find<QWidget>("gbxINRset");
+    auto *contact = find<QWidget>("gbxContact");
+    EXPECT_EQ(otherGoal->parentWidget(), contact->parentWidget());
+}
+
+TEST_F(FormsMain, DemographicsTabHasTheChartAndItsGroups)
+{
+    checkForm(kDemographics);
+    auto *view = find<QChartView>("chrtINR");
+    ASSERT_NE(view->chart(), nullptr);
+    EXPECT_EQ(view->chart()->title(), "INR");
+    EXPECT_FALSE(view->chart()->legend()->isVisible());
+    const auto series = view->chart()->series();
+    ASSERT_EQ(series.size(), 1);
+    EXPECT_EQ(series.at(0)->objectName(), "serINR");
+    EXPECT_TRUE(qobject_cast<QLineSeries *>(series.at(0))->pointsVisible());
+    const auto left = view->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(left.size(), 1);
+    auto *axis = qobject_cast<QValueAxis *>(left.at(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->min(), 0.0);
+    EXPECT_EQ(axis->max(), 7.0);
+    EXPECT_EQ(axis->tickInterval(), 1.0);
+
+    const QStringList lines = find<QPlainTextEdit>("memNewPtInst")->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 16);
+    EXPECT_EQ(lines.at(0), "");
+    EXPECT_EQ(lines.at(1), "Items in Yellow & tagged with an asterisk (*) on each tab should be addressed.");
+    EXPECT_EQ(lines.at(10), "Exit by choosing either 'Temp Save'  or 'Complete Visit'.  Temp Save will allow for ");
+    EXPECT_EQ(lines.at(15), "Note that lab orders must then be signed in Korvane.");
+    EXPECT_TRUE(find<QPlainTextEdit>("memNewPtInst")->isReadOnly());
+}
+
+TEST_F(FormsMain, PreferencesTabHasTheUpdateGroup)
+{
+    checkForm(kPreferences);
+    EXPECT_TRUE(find<QPlainTextEdit>("memPeople")->isReadOnly());
+}
+
+TEST_F(FormsMain, FlowsheetTabHasTheGridAndTheEditGroup)
+{
+    checkForm(kFlowsheet);
+    auto *grid = find<QTableWidget>("stgAC");
+    const QStringList headers = {"INR date", "INR", "Pt Notice", "TWD", "Comp"};
+    const int widths[] = {66, 53, 53, 53, 42};
+    ASSERT_EQ(grid->columnCount(), 5);
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headers.at(c));
+        // Design width, or wider where the heading needs it.
+        EXPECT_GE(grid->columnWidth(c), widths[c]);
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c));
+        EXPECT_LE(grid->columnWidth(c), std::max(widths[c], grid->horizontalHeader()->sectionSizeHint(c)));
+    }
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_TRUE(grid->showGrid());
+    EXPECT_FALSE(grid->verticalHeader()->isVisibleTo(grid));
+    EXPECT_EQ(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    EXPECT_TRUE(find<QPlainTextEdit>("memComm")->isReadOnly());
+    EXPECT_TRUE(find<QLineEdit>("edtTWD")->isReadOnly());
+    EXPECT_GE(find<QWidget>("btnEdit")->minimumWidth(), 75);
+}
+
+TEST_F(FormsMain, EnterInformationTabHasItsPagesAndAHiddenOne)
+{
+    checkForm(kEnterInfo);
+    auto *pages = find<QTabWidget>("pcInfo");
+    const char *order[] = {"tsOLD", "tsNewFSEntry", "tsComplications", "tsHidden"};
+    ASSERT_EQ(pages->count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pages->widget(i)->objectName(), QLatin1String(order[i]));
+        EXPECT_EQ(pages->isTabVisible(i), i != 3) << order[i];
+    }
+    EXPECT_EQ(pages->currentWidget()->objectName(), "tsOLD");
+
+    auto *strength = find<TWQComboBox>("cboPS");
+    const QStringList strengths = {"1", "2", "2.5", "3", "4", "5", "6", "7.5", "10"};
+    EXPECT_EQ(strength->Items.Records(), strengths);
+    EXPECT_EQ(strength->MaxLength(), 4);
+    EXPECT_TRUE(strength->ListItemsOnly());
+
+    EXPECT_TRUE(find<QLineEdit>("edtTotT")->isReadOnly());
+    EXPECT_TRUE(find<QLineEdit>("edtTotM")->isReadOnly());
+
+    const QStringList minor = find<QPlainTextEdit>("memMinorC")->toPlainText().split('\n');
+    const QStringList expected = {"Any other bleeding complication  (ecchymosis, ",
+                                  "epistaxis, hematuria, etc.)  without a definable ",
+                                  "cause (i.e. hematuria r/t UTI, bruise r/t trauma, ", "epistaxis r/t URI, etc.)."};
+    EXPECT_EQ(minor, expected);
+    EXPECT_TRUE(find<QPlainTextEdit>("memMinorC")->isReadOnly());
+}
+
+// Index in the window's focus chain of the first widget that is w or inside w.
+int focusIndex(QWidget *window, QWidget *w)
+{
+    int i = 0;
+    QWidget *it = window;
+    do {
+        it = it->nextInFocusChain();
+        if ((it == w || w->isAncestorOf(it)) && it->focusPolicy() != Qt::NoFocus)
+            return i;
+        ++i;
+    } while (it != window);
+    return -1;
+}
+
+TEST_F(FormsMain, KeyboardOrderFollowsTheReadingOrder)
+{
+    const std::vector<std::vector<const char *>> chains = {
+        {"cbxIndic", "cbxINRGoal", "cbxSite", "edtMin", "edtMax", "btnNGOK", "pcMain"},
+        {"pcMain", "chrtINR", "btnSwitch", "btnRemind", "dtpRemind", "memRemind", "btnRemOK", "btnRemClear"},
+        {"edtSDate", "edtODate", "edtDur", "edtStop", "rbStand", "ckbSA", "ckbDC", "ckbAMmeds", "ckbMsg",
+         "ckbPmsg", "memPeople", "ckbRestrict", "ckbRM", "ckbRF", "btnROK", "ckbBridging", "memSpInE",
+         "ckbIncludeRisksInNote", "memRisk", "btnCUpdate", "btnSExit"},
+        {"stgAC", "btnEdit", "memComm", "dtpEdit", "edtEditINR", "edtPN", "memEDIT", "ckbEditDel", "btnEditOK"},
+        {"edtNewInr", "dtpINR", "edtLoc", "edtLPhone", "edtLFax", "edtNewHCT", "btnINRClose", "btnCancel",
+         "btnYHx"},
+        {"edtPtNote", "memNCom", "btnClose", "btnCanEnt", "btnNoINR", "btnMissedAppt", "edtCTSun", "edtCTSat",
+         "edtCMSun", "edtCMSat", "btnDD", "cboPS", "ckbTWD"},
+        {"ckbMCH", "ckbMCother", "ckbMinorC", "ckbTT", "dtpComp", "ckbCC", "memMCother", "btnFileC", "btnCCom",
+         "btnXComp"},
+    };
+    for (const auto &chain : chains) {
+        int previous = -1;
+        const char *previousName = "";
+        for (const char *name : chain) {
+            auto *w = find<QWidget>(name);
+            ASSERT_NE(w, nullptr) << name;
+            const int index = focusIndex(s_window, w);
+            EXPECT_GT(index, previous) << name << " should follow " << previousName;
+            previous = index;
+            previousName = name;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Screenshots: run with --gtest_also_run_disabled_tests (scripts/screenshots.sh);
+// TANDEO_SCREENSHOT_DIR names the folder for the pictures.
+
+void setText(TfrmZavuruzoredaz *w, const char *name, const QString &text)
+{
+    QObject *o = w->findChild<QObject *>(QString::fromLatin1(name));
+    if (auto *label = qobject_cast<QLabel *>(o))
+        label->setText(text);
+    else if (auto *edit = qobject_cast<QLineEdit *>(o))
+        edit->setText(text);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(o))
+        memo->setPlainText(text);
+    else if (auto *combo = qobject_cast<QComboBox *>(o))
+        combo->setEditText(text);
+    else if (auto *wq = qobject_cast<TWQComboBox *>(o))
+        wq->setText(text);
+}
+
+// Sample values of a patient, so that the pictures show the layout as a
+// clinician sees it after start-up.
+void fillSample(TfrmZavuruzoredaz *w)
+{
+    setText(w, "lblPname", "PATIENT,TEST ALBERT ");
+    setText(w, "lblSSN", "123-45-6789");
+    setText(w, "lblINRval", "2.4");
+    setText(w, "lblINRdt", "03/05/15");
+    auto *indic = w->findChild<TWQComboBox *>("cbxIndic");
+    indic->Items.AddStrings({"Atrial Fibrillation^I48.91", "Deep Vein Thrombosis^I82.409", "Other"});
+    indic->setItemIndex(0);
+    auto *site = w->findChild<TWQComboBox *>("cbxSite");
+    site->Items.AddStrings({"ANTICOAGULATION CLINIC^12", "CARDIOLOGY ANTICOAG^14"});
+    site->setItemIndex(0);
+    w->findChild<QComboBox *>("cbxINRGoal")->setCurrentIndex(1);
+    setText(w, "lblSadr1", "1234 MAPLE STREET ");
+    setText(w, "lblSadr2", "APT 5 ");
+    setText(w, "lblSadr3", "");
+    setText(w, "lblCSZ", "SPRINGFIELD,  OR  97477 ");
+    setText(w, "lblHfone", "Home Phone: (541) 555-0100 ");
+    setText(w, "lblWfone", "Work Phone: (541) 555-0199 ");
+    setText(w, "lblPCgoal", "67%");
+    setText(w, "lbldenom", "of 12 INR values:");
+    setText(w, "lblRSR", "92%");
+    setText(w, "lblPctOfVisits", "of 25 visits:");
+    setText(w, "lblHCT", "41.2");
+    setText(w, "lblHCTdate", "02/11/15");
+    setText(w, "memSpInE", "(541) 555-0100;  (541) 555-0199\nCall in the afternoon.");
+    setText(w, "memRisk", "History of GI bleed 2012\nFall risk");
+    setText(w, "edtSDate", "01/12/14");
+    setText(w, "edtODate", "01/19/14");
+    setText(w, "edtDur", "Indefinite");
+    setText(w, "memPeople", "Relative One\nNeighbour & Friend");
+    setText(w, "lblPMsg", "OK to leave anticoag message with Relative One,  & Neighbour & Friend.");
+
+    auto *view = w->findChild<QChartView *>("chrtINR");
+    auto *series = qobject_cast<QLineSeries *>(view->chart()->series().at(0));
+    const double values[] = {1.8, 2.2, 2.9, 3.4, 2.6, 2.1, 2.4, 2.8, 2.4};
+    for (int i = 0; i < 9; ++i)
+        series->append(i, values[i]);
+    view->chart()->axes(Qt::Horizontal).at(0)->setRange(-0.5, 8.5);
+    view->chart()->setTitle("INR  (Goal: 2.0-3.0)");
+
+    auto *grid = w->findChild<QTableWidget *>("stgAC");
+    const char *rows[][5] = {
+        {"11/03/14", "1.8", "Phone", "35", ""},  {"11/17/14", "2.2", "Clinic", "37.5", ""},
+        {"12/01/14", "2.9", "Clinic", "37.5", " *"}, {"12/15/14", "3.4", "Letter", "37.5", ""},
+        {"01/05/15", "2.6", "Phone", "35", ""},  {"01/26/15", "2.1", "Clinic", "35", ""},
+        {"02/11/15", "2.4", "Phone", "35", ""},  {"02/25/15", "2.8", "Clinic", "35", ""},
+        {"03/05/15", "2.4", "Clinic", "35", ""},
+    };
+    grid->setRowCount(9);
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 5; ++c)
+            grid->setItem(r, c, new QTableWidgetItem(QString::fromLatin1(rows[r][c])));
+    setText(w, "memComm", "Pt doing well, no bleeding.\nContinue 5 mg daily, 7.5 mg Mon.\nNext draw: 03/19/15");
+
+    setText(w, "lblNINRval", "2.4");
+    setText(w, "lblNidate", "03/05/15");
+    setText(w, "lblNdate", "03/05/15");
+    setText(w, "lblNTWDval", "35");
+    const char *days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    for (const char *d : days) {
+        setText(w, QByteArray("edtCT").append(d).constData(), "1");
+        setText(w, QByteArray("edtCM").append(d).constData(), "5");
+    }
+    setText(w, "edtTotT", "7");
+    setText(w, "edtTotM", "35");
+    w->findChild<TWQComboBox *>("cboPS")->SelectByFirstPiece("5");
+}
+
+class Shots
+{
+public:
+    explicit Shots(TfrmZavuruzoredaz *w) : m_window(w)
+    {
+        m_dir = qEnvironmentVariable("TANDEO_SCREENSHOT_DIR", "screenshots");
+        QDir().mkpath(m_dir);
+    }
+    void take(const char *file)
+    {
+        QApplication::processEvents();
+        const QString path = m_dir + "/" + QString::fromLatin1(file) + ".png";
+        EXPECT_TRUE(m_window->grab().save(path)) << path.toStdString();
+    }
+
+private:
+    TfrmZavuruzoredaz *m_window;
+    QString m_dir;
+};
+
+void showNamed(TfrmZavuruzoredaz *w, const char *name, bool shown)
+{
+    if (auto *widget = w->findChild<QWidget *>(QString::fromLatin1(name)))
+        widget->setVisible(shown);
+}
+
+TEST(DISABLED_FormsMainScreenshots, RenderEveryTab)
+{
+    TfrmZavuruzoredaz w;
+    w.show();
+    Shots shots(&w);
+    shots.take("main-00-as-designed");
+    fillSample(&w);
+    auto *tabs = w.findChild<QTabWidget *>("pcMain");
+    auto *info = w.findChild<QTabWidget *>("pcInfo");
+
+    tabs->setCurrentIndex(0);
+    shots.take("main-01-demographics");
+    showNamed(&w, "pnlRemind", true);
+    shots.take("main-01b-demographics-reminder");
+    showNamed(&w, "pnlRemind", false);
+    for (const char *n : {"chrtINR", "gbxPC", "gbxShow", "gbxLastHCT", "btnRemind"})
+        showNamed(&w, n, false);
+    showNamed(&w, "pnlNewPt", true);
+    shots.take("main-01c-demographics-new-patient");
+    for (const char *n : {"chrtINR", "gbxPC", "gbxShow", "gbxLastHCT", "btnRemind"})
+        showNamed(&w, n, true);
+    showNamed(&w, "pnlNewPt", false);
+    showNamed(&w, "gbxContact", false);
+    showNamed(&w, "gbxINRset", true);
+    for (const char *n : {"lblAutoPrim", "lblAutoPrimText", "lblAutoSec", "lblAutoSecText", "lblComplex", "lblPMsg"})
+        showNamed(&w, n, true);
+    setText(&w, "lblAutoPrimText", "Long-term (current) use of anticoagulants");
+    setText(&w, "lblAutoSecText", "Encounter for therapeutic drug monitoring");
+    setText(&w, "lblIndic", "Add'l Indication:");
+    shots.take("main-01d-header-other-goal");
+    showNamed(&w, "gbxContact", true);
+    showNamed(&w, "gbxINRset", false);
+
+    tabs->setCurrentIndex(1);
+    shots.take("main-02-preferences");
+    for (const char *n : {"pnlRestrict", "ckbBridgeComments"})
+        showNamed(&w, n, true);
+    shots.take("main-02b-preferences-restrictions");
+
+    tabs->setCurrentIndex(2);
+    shots.take("main-03-flowsheet");
+    showNamed(&w, "gbxEdit", true);
+    shots.take("main-03b-flowsheet-edit");
+
+    tabs->setCurrentIndex(3);
+    info->setCurrentIndex(0);
+    shots.take("main-04a-outside-lab");
+    for (const char *n : {"lblHistory", "btnYHx", "btnNHx", "pnlFeeBasis", "lblExp", "dtpExp"})
+        showNamed(&w, n, true);
+    shots.take("main-04a2-outside-lab-history");
+    info->setCurrentIndex(1);
+    shots.take("main-04b-new-entry");
+    for (const char *n : {"lblTemp", "btnNEntry", "btnCanDose", "lblAM"})
+        showNamed(&w, n, true);
+    shots.take("main-04b2-new-entry-in-progress");
+    info->setCurrentIndex(2);
+    shots.take("main-04c-complications");
+    showNamed(&w, "gbxComments", true);
+    shots.take("main-04c2-complications-comment");
+    info->setCurrentIndex(3);
+    shots.take("main-04d-entry-complete");
+
+    tabs->setCurrentIndex(4);
+    shots.take("main-05-exit");
+    tabs->setCurrentIndex(5);
+    shots.take("main-06-utilities");
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+#include "flowsheet/mRecordLayouts.h"
+
+#include <gtest/gtest.h>
+
+TEST(PatientLine, takes_the_pieces_of_the_patient_line)
+{
+    const TPatientLine p =
+        ParsePatientLine("7^PATIENT,TEST^F^x^y^123456789^12/22/26@10:00^4;CLINIC^abc^3261222.1");
+    EXPECT_EQ(p.DFN, "7");
+    EXPECT_EQ(p.Name, "PATIENT,TEST");
+    EXPECT_EQ(p.Sex, "F");
+    EXPECT_EQ(p.ServerDateText, "12/22/26");
+    EXPECT_EQ(p.ClinicKey, "4;CLINIC");
+    EXPECT_EQ(p.TimeoutSeconds, 300); // 'abc' is no number
+    EXPECT_EQ(p.VisitDateTime, "3261222.1");
+    EXPECT_EQ(ParsePatientLine("1^^^^^^^^600").TimeoutSeconds, 600);
+}
+
+TEST(PatientLine, formats_nine_digit_ssns_only)
+{
+    EXPECT_EQ(FormatSSN("123456789"), "123-45-6789");
+    EXPECT_EQ(FormatSSN("12345678"), "12345678");
+    EXPECT_EQ(FormatSSN("12345678P"), "12345678P");
+    EXPECT_EQ(FormatSSN(""), "");
+}
+
+TEST(PatientCheck, non_numbers_read_as_999)
+{
+    EXPECT_EQ(ParsePatientCheck("1"), 1);
+    EXPECT_EQ(ParsePatientCheck("99"), 99);
+    EXPECT_EQ(ParsePatientCheck(""), 999);
+    EXPECT_EQ(ParsePatientCheck("x"), 999);
+}
+
+TEST(ClinicSettings, validity_and_named_fields)
+{
+    EXPECT_FALSE(ClinicSettingsValid({QString(17, '^'), "a^b^c^d^HEAD"}));
+    EXPECT_FALSE(ClinicSettingsValid({"CLINIC^", "a^b^c^d^"}));
+    EXPECT_FALSE(ClinicSettingsValid({"CLINIC^"}));
+    const QStringList lines{
+        "ANTICOAG^^^START^INTERIM^DISCH^1^2^3^4^5^1^1^9^^ADDR1^ADDR2^ADDR3",
+        "SIGNER^TITLE^LETTERCLINIC^555-1000|555-2000^HEADING^2.5^1^800-555",
+        "11|12|13^0|77^^^FILE^CONSULTSVC^^/reports^P1^Primary text^1",
+        "S1^Secondary text"};
+    ASSERT_TRUE(ClinicSettingsValid(lines));
+    const TClinicSettings s = ParseClinicSettings(lines);
+    EXPECT_EQ(s.ClinicName, "ANTICOAG");
+    EXPECT_EQ(s.StartNoteTitle, "START");
+    EXPECT_EQ(s.ConsultResolution, 1);
+    EXPECT_EQ(s.ConsultService, "CONSULTSVC");
+    EXPECT_EQ(s.EncounterFilingEnabled, "1");
+    EXPECT_EQ(s.SiteAddress3, "ADDR3");
+    EXPECT_EQ(s.ClinicPhone, "555-1000");
+    EXPECT_EQ(s.ClinicFax, "555-2000");
+    EXPECT_FLOAT_EQ(s.DefaultPillStrength, 2.5f);
+    EXPECT_TRUE(s.AppointmentTimesEnabled);
+    EXPECT_EQ(s.NoCountLocation, "13");
+    EXPECT_EQ(s.INROrderItem, ""); // "0" counts as none
+    EXPECT_EQ(s.CBCOrderItem, "77");
+    EXPECT_EQ(s.ReportFolder, "/reports");
+    EXPECT_TRUE(s.UseICD10);
+    EXPECT_EQ(s.AutoSecondaryIndicationText, "Secondary text");
+
+    const TClinicSettings d = ParseClinicSettings({"C^^^^^^^^^^^x", "^^^^H^abc"});
+    EXPECT_EQ(d.ConsultResolution, 999);
+    EXPECT_EQ(d.ConsultService, "");
+    EXPECT_FLOAT_EQ(d.DefaultPillStrength, 5.0f);
+    EXPECT_EQ(d.AppointmentTimeMode, "0");
+    EXPECT_FALSE(d.AppointmentTimesEnabled);
+}
+
+TEST(Hct, recognises_hemoglobin_in_any_case)
+{
+    EXPECT_TRUE(ParseHctLine("13.1^01/02/26^Hemoglobin").IsHgb);
+    EXPECT_TRUE(ParseHctLine("13.1^01/02/26^hgb, blood").IsHgb);
+    EXPECT_FALSE(ParseHctLine("40^01/02/26^HCT").IsHgb);
+}
+
+TEST(Address, closes_gaps_and_reads_the_flags)
+{
+    TAddressDisplay a = ParseAddressLine("1 MAIN ST^^APT 2^TOWN^ST^12345^1^.121");
+    EXPECT_EQ(a.Sadr1, "1 MAIN ST ");
+    EXPECT_EQ(a.Sadr2, "APT 2 ");
+    EXPECT_EQ(a.Sadr3, "");
+    EXPECT_EQ(a.CSZ, "TOWN,  ST  12345 ");
+    EXPECT_TRUE(a.BadAddress);
+    EXPECT_TRUE(a.Temporary);
+
+    a = ParseAddressLine("1 MAIN ST^^^TOWN^ST^12345");
+    EXPECT_EQ(a.Sadr2, "TOWN,  ST  12345 ");
+    EXPECT_EQ(a.CSZ, "");
+    EXPECT_FALSE(a.BadAddress);
+    EXPECT_FALSE(a.Temporary);
+
+    a = ParseAddressLine("^^^^^");
+    EXPECT_EQ(a.Sadr2, "");
+}
+
+TEST(RecordLines, data_pieces_stop_at_the_first_empty_piece)
+{
+    EXPECT_EQ(DataPieces("x^one^two^^three"), (QStringList{"one", "two"}));
+    EXPECT_EQ(DataPieces("1"), QStringList());
+    EXPECT_EQ(DataPieces(""), QStringList());
+}
+
+TEST(RecordLines, header_lock_piece)
+{
+    QStringList pieces(21);
+    pieces[1] = "2.0-3.0";
+    pieces[2] = "Atrial fibrillation=I48.91";
+    pieces[18] = "1|USER,OTHER";
+    pieces[20] = "25";
+    TRecordHeader h = ParseRecordHeader(pieces.join('^'));
+    EXPECT_EQ(h.Goal, "2.0-3.0");
+    EXPECT_EQ(h.IndicationText, "Atrial fibrillation");
+    EXPECT_EQ(h.IndicationCode, "I48.91");
+    EXPECT_TRUE(h.LockedByOther);
+    EXPECT_EQ(h.LockHolder, "USER,OTHER");
+    EXPECT_EQ(h.NoDrawDays, "25");
+    pieces[18] = "0";
+    EXPECT_FALSE(ParseRecordHeader(pieces.join('^')).LockedByOther);
+}
+
+TEST(Flowsheet, groups_entries_with_their_comments_and_complications)
+{
+    const QDate today(2015, 3, 10);
+    const QStringList lines{
+        "2,1|01/05/15^1^2.5^DUZE^5^35^5|5|5|5|5|5|5^Y^^NURSE,A^^^0",
+        "first comment",
+        "second comment",
+        "bleed line",
+        "0,0|02/05/15^2^3.1^LAB|555|556^5^30^^N^^NURSE,B^^^1",
+        "|03/05/15^3^^^^^^^^^^^2",
+    };
+    const TFlowsheetLoad load = LoadFlowsheetLines(lines, today);
+    ASSERT_EQ(load.FlowsheetLines.size(), 3);
+    EXPECT_EQ(load.FlowsheetLines[1], lines[4]);
+    EXPECT_EQ(load.EntryComments[0], (QStringList{"first comment", "second comment"}));
+    EXPECT_EQ(load.EntryComplications[0], QStringList{"bleed line"});
+    EXPECT_EQ(load.EntryComments[1], QStringList{"none"});
+    EXPECT_TRUE(load.EntryComplications[1].isEmpty());
+    EXPECT_TRUE(load.EntryComments[2].isEmpty()); // no counts: no list
+    EXPECT_EQ(load.EntryEnteredBy[1], "NURSE,B");
+    EXPECT_EQ(load.LatestEntryNumber, "3");
+    EXPECT_EQ(load.LatestEntryRow, 2);
+    EXPECT_EQ(load.GridRows[0], (std::array<QString, 5>{"01/05/15", "2.5", "Y", "35", " *"}));
+    EXPECT_EQ(load.GridRows[1][4], "");
+    EXPECT_EQ(load.OutsideINRQuery, "^^2.5^01/05/15^3.1^02/05/15");
+    EXPECT_EQ(load.EntryComments.size(), size_t(lines.size()));
+    EXPECT_EQ(load.FirstVisibleDataRow, 1);
+}
+
+TEST(Flowsheet, counts_beyond_the_lines_received_do_not_overrun)
+{
+    const TFlowsheetLoad load = LoadFlowsheetLines({"5,3|01/05/15^1^2.5", "only"}, QDate(2015, 1, 6));
+    ASSERT_EQ(load.FlowsheetLines.size(), 1);
+    EXPECT_EQ(load.EntryComments[0], QStringList{"only"});
+    EXPECT_TRUE(load.EntryComplications[0].isEmpty());
+}
+
+TEST(Flowsheet, outside_query_takes_entries_of_fewer_than_six_whole_months)
+{
+    const QDate today(2015, 7, 10);
+    struct Case {
+        const char *date;
+        bool included;
+    } cases[] = {{"01/10/15", false}, {"01/11/15", true}, {"02/01/15", true},
+                 {"01/09/15", false}, {"07/10/15", true}};
+    for (const auto &c : cases) {
+        const QString line = QStringLiteral("|%1^1^2.0").arg(c.date);
+        const TFlowsheetLoad load = LoadFlowsheetLines({line}, today);
+        EXPECT_EQ(load.OutsideINRQuery != "^", c.included) << c.date;
+    }
+}
+
+TEST(Flowsheet, long_histories_open_on_the_last_eight_entries)
+{
+    for (int entries : {9, 10, 12}) {
+        QStringList lines;
+        for (int i = 1; i <= entries; ++i)
+            lines << QStringLiteral("0,0|01/05/15^%1^2.0").arg(i);
+        const TFlowsheetLoad load = LoadFlowsheetLines(lines, QDate(2016, 1, 1));
+        EXPECT_EQ(load.FirstVisibleDataRow, entries >= 10 ? entries - 7 : 1) << entries;
+    }
+}
+
+TEST(INRDates, compare_calendar_days_only)
+{
+    EXPECT_EQ(CompareCalendarDates(QDate(2015, 3, 5), QDate(2015, 3, 5)), 1);
+    EXPECT_EQ(CompareCalendarDates(QDate(2015, 3, 5), QDate(2015, 3, 6)), 2);
+    EXPECT_EQ(CompareCalendarDates(QDate(2015, 3, 6), QDate(2015, 3, 5)), 1);
+    EXPECT_EQ(CompareCalendarDates(QDate(2015, 3, 6), QDate(1899, 12, 30)), 1);
+}
+
+TEST(LastINRColour, against_the_goal)
+{
+    struct Case {
+        const char *value;
+        const char *goal;
+        TLastINRColour expected;
+    } cases[] = {
+        {"3.0", "2.0-3.0", TLastINRColour::Green}, {"3.1", "2.0-3.0", TLastINRColour::Red},
+        {"1.99", "2.0-3.0", TLastINRColour::Red},  {">5", "", TLastINRColour::Red},
+        {"<1.0", "2.0-3.0", TLastINRColour::Red},  {"  2.5", "2.0-3.0", TLastINRColour::Unchanged},
+        {"", "2.0-3.0", TLastINRColour::Unchanged}, {"2.5", "", TLastINRColour::Unchanged},
+        {"abc", "2.0-3.0", TLastINRColour::Unchanged},
+    };
+    for (const auto &c : cases) {
+        float low = 0, high = 0;
+        EXPECT_EQ(DecideLastINRColour(c.value, c.goal, low, high), c.expected) << c.value;
+    }
+    float low = 2, high = 3;
+    EXPECT_EQ(DecideLastINRColour("3.4", "-3.5", low, high), TLastINRColour::Green);
+    EXPECT_FLOAT_EQ(low, 2.0f); // an empty bound keeps the previous one
+    EXPECT_FLOAT_EQ(high, 3.5f);
+}
