@@ -76,6 +76,26 @@ bool sendAll(int fd, const std::string &bytes)
     return true;
 }
 
+// Ends a connection whose client may still be sending: stop writing, then
+// read and drop what comes for a moment, so that closing with unread bytes
+// does not reset the connection before the client has read the last answer.
+void drainAndClose(int fd)
+{
+    ::shutdown(fd, SHUT_WR);
+    const auto until = Clock::now() + std::chrono::seconds(2);
+    char buf[16384];
+    std::size_t dropped = 0;
+    while (Clock::now() < until && dropped < (8u << 20)) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0)
+            continue;
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0)
+            return;
+        dropped += static_cast<std::size_t>(n);
+    }
+}
+
 // Opens the callback connection to the client's listening port.
 int connectBack(const std::string &address, int port)
 {
@@ -350,7 +370,8 @@ void SimServer::serve(const std::shared_ptr<Connection> &conn)
             }
             if (pr.status == ParseStatus::Fatal) {
                 LogLine(m_config, "unreadable request from " + peer + " (" + pr.problem + "); connection closed");
-                sendAll(fd, WriteUnreadable());
+                if (sendAll(fd, WriteUnreadable()))
+                    drainAndClose(fd);
                 return;
             }
             buffer.erase(0, pr.consumed);

@@ -216,18 +216,24 @@ TEST_F(TransportProtocol, FallsBackToCallbackOnlyWhenBackwardCompatible)
 
 TEST_F(TransportProtocol, ConnectionRepliesOtherThanAcceptFail)
 {
-    server.answer("TCPConnect", ScriptedListener::Result("denied"));
-    try {
-        connect();
-        FAIL() << "connected";
-    } catch (const EBrokerError &e) {
-        EXPECT_EQ(e.Action, "NetCall");
-        EXPECT_EQ(e.Code, 20002);
-        EXPECT_STREQ(e.what(), "Error encountered.\r\nFunction was: NetCall\r\nError was: M Error - Use ^QOVR");
+    for (const bool callback : {false, true}) {
+        SCOPED_TRACE(callback ? "callback" : "single connection");
+        transport.IsBackwardCompatibleConnection = false;
+        transport.OldConnectionOnly = callback;
+        server.answer(callback ? "TCPconnect" : "TCPConnect", ScriptedListener::Result("denied"));
+        try {
+            connect();
+            FAIL() << "connected";
+        } catch (const EBrokerError &e) {
+            EXPECT_EQ(e.Action, "NetCall");
+            EXPECT_EQ(e.Code, 20002);
+            EXPECT_STREQ(e.what(), "Error encountered.\r\nFunction was: NetCall\r\nError was: M Error - Use ^QOVR");
+        }
+        EXPECT_FALSE(transport.Connected);
+        // The refused socket was closed again.
+        EXPECT_TRUE(server.waitForOpenConnections(0));
     }
-    EXPECT_FALSE(transport.Connected);
-    // The refused socket was closed again.
-    EXPECT_TRUE(server.waitForOpenConnections(0));
+    transport.OldConnectionOnly = false;
 
     server.answer("TCPConnect", ScriptedListener::Result("(connection lost)"));
     EXPECT_EQ(connect(), 0);

@@ -618,6 +618,9 @@ TEST_F(FormsMain, HeaderHasTheIndicationGoalClinicAndContactRows)
     auto *otherGoal = find<QWidget>("gbxINRset");
     auto *contact = find<QWidget>("gbxContact");
     EXPECT_EQ(otherGoal->parentWidget(), contact->parentWidget());
+    // Both keep their room while hidden, so swapping them does not move the tabs.
+    EXPECT_TRUE(otherGoal->sizePolicy().retainSizeWhenHidden());
+    EXPECT_TRUE(contact->sizePolicy().retainSizeWhenHidden());
 }
 
 TEST_F(FormsMain, DemographicsTabHasTheChartAndItsGroups)

@@ -1,86 +1,657 @@
 // The Exit and Utilities tab pages, the cosigner window and the bridging
 // comments dialog: every control the program relies on exists with its name,
-// type, caption and initial state.
+// type, caption, hint, limit and initial state; plus the screenshot renderer
+// (disabled unless asked for).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDateEdit>
 #include <QDir>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimeEdit>
 #include <QWidget>
 
 #include <memory>
+#include <ostream>
+#include <vector>
 
+#include "common/WQCtrls.h"
+#include "flowsheet/fBridgeComment.h"
+#include "flowsheet/fCosign.h"
 #include "flowsheet/fPageForms.h"
+
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
-QString screenshotDir()
+// One named control: its class, and its caption and hint where the form
+// fixes them (nullptr: not checked). The caption is a label's or button's
+// text, a group's title, an edit's or memo's text.
+struct Control
 {
-    const QString dir = qEnvironmentVariableIsEmpty("TANDEO_SCREENSHOT_DIR")
-                            ? QStringLiteral("screenshots")
-                            : qEnvironmentVariable("TANDEO_SCREENSHOT_DIR");
-    QDir().mkpath(dir);
-    return dir;
+    const char *name;
+    const char *type;
+    const char *caption = nullptr;
+    const char *hint = nullptr;
+};
+
+// The initial state of a control that the form fixes.
+struct State
+{
+    const char *name;
+    bool shown;   // not hidden by the form itself
+    bool enabled; // enabled by the form itself
+};
+
+struct Limit
+{
+    const char *name;
+    int maxLength;
+};
+
+QString captionOf(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text();
+    if (auto *group = qobject_cast<QGroupBox *>(widget))
+        return group->title();
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit->text();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
+        return memo->toPlainText();
+    return widget->windowTitle();
 }
 
-void savePage(QWidget *page, const QString &name)
-{
-    page->resize(1180, 720);
-    page->show();
-    page->grab().save(screenshotDir() + "/" + name + ".png");
-}
-
-template <typename T = QWidget> T *child(QWidget *root, const char *name)
+template <typename T = QWidget> T *find(QWidget *root, const char *name)
 {
     return root->findChild<T *>(QString::fromLatin1(name));
 }
 
-} // namespace
-
-TEST(FormsWindowsScreenshots, DISABLED_RenderPages)
+void checkControls(QWidget *root, const std::vector<Control> &controls)
 {
+    for (const Control &c : controls) {
+        SCOPED_TRACE(c.name);
+        QWidget *w = find(root, c.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->inherits(c.type)) << w->metaObject()->className();
+        if (c.caption)
+            EXPECT_EQ(captionOf(w), QString::fromUtf8(c.caption));
+        if (c.hint)
+            EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.hint));
+    }
+}
+
+void checkStates(QWidget *root, const std::vector<State> &states)
+{
+    for (const State &s : states) {
+        SCOPED_TRACE(s.name);
+        QWidget *w = find(root, s.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(!w->isHidden(), s.shown);
+        EXPECT_EQ(w->isEnabledTo(w->parentWidget()), s.enabled);
+    }
+}
+
+void checkLimits(QWidget *root, const std::vector<Limit> &limits)
+{
+    for (const Limit &l : limits) {
+        SCOPED_TRACE(l.name);
+        auto *edit = find<QLineEdit>(root, l.name);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->maxLength(), l.maxLength);
+    }
+}
+
+bool isFixedPitch(QWidget *w)
+{
+    return QFontInfo(w->font()).fixedPitch();
+}
+
+// The geometry of w in the coordinates of root.
+QRect geometryIn(QWidget *root, QWidget *w)
+{
+    return QRect(w->mapTo(root, QPoint(0, 0)), w->size());
+}
+
+// ---------------------------------------------------------------------------
+// The Exit tab
+
+const std::vector<Control> kExitControls = {
+    // Return for INR Draw
+    {"gbxReturnForINR", "QGroupBox", "Return for INR Draw"},
+    {"dtpNextApp", "QDateEdit", nullptr, "Enter next appointment date"},
+    {"btnPlus14", "QPushButton", "+ &14 days"},
+    {"btnPlus28", "QPushButton", "+ &28 days"},
+    {"dtpAppTime", "QTimeEdit"},
+    {"ckbPlusDay", "QCheckBox", "next day callback",
+     "Patient will be on the team list for the day following the draw date."},
+    {"pnlNoDraw", "QFrame"},
+    {"lblNoDrawCaption", "QLabel", "Do NOT draw on:"},
+    {"lblNoDraw", "QLabel", ""},
+    // Labs
+    {"gbxLabs", "QGroupBox", "Labs"},
+    {"ckbINROrder", "QCheckBox", "Order Local &INR draw"},
+    {"ckbCBC", "QCheckBox", "Order Local C&BC"},
+    // Dovra Data
+    {"gbxDovra", "QGroupBox", "Dovra Data"},
+    {"lblDovraPhone", "QLabel", "Phone:"},
+    {"rbPhoneS", "QRadioButton", "&simple"},
+    {"rbPhoneC", "QRadioButton", "co&mplex"},
+    {"lblDovraVisit", "QLabel", "Visit:"},
+    {"rbOVisit", "QRadioButton", "i&nitial office"},
+    {"rbSoffice", "QRadioButton", "subse&quent office"},
+    {"rbOclass", "QRadioButton", "&orientation class"},
+    {"lblDovraLetter", "QLabel", "Letter:"},
+    {"rbLetter", "QRadioButton", "&letter sent"},
+    {"ckbNone", "QCheckBox", "Do not file data for this visit"},
+    {"lblICDPrim", "QLabel", "Primary ICD-9:"},
+    {"edtICD9", "QLineEdit", ""},
+    // Completion and consults
+    {"btnComp", "QPushButton", "&Complete visit"},
+    {"btnTempSave", "QPushButton", "&Temp Save"},
+    {"pnlConsult", "QFrame"},
+    {"lbxConsult", "TWQListBox"},
+    {"btnConsult", "QPushButton", "&OK"},
+    {"btnCanCon", "QPushButton", "&Cancel"},
+    // Letters and notes
+    {"pnlLettNote", "QFrame"},
+    {"btnMA", "QPushButton", "Missed &Appointment "},
+    {"btnCV", "QPushButton", "Completed &Visit"},
+    {"btnIntakeNote", "QPushButton", "Inta&ke Note"},
+    {"btnInterimNote", "QPushButton", "Inte&rim Note"},
+    {"btnDCstart", "QPushButton", "D&/C Note", "Click to create a Discharge Note."},
+    // Missed appointment letter
+    {"gbxMA", "QGroupBox", "Missed Appointment Letter"},
+    {"lblMADate", "QLabel", "Missed Appointment Date:"},
+    {"dtpMA", "QDateEdit"},
+    {"lblMANewAppt", "QLabel", "New Appointment:"},
+    {"lblNAppt", "QLabel", ""},
+    {"lblMAInstr", "QLabel", "Enter/Edit Instructions:"},
+    {"memMA", "QPlainTextEdit", ""},
+    {"ckbMAInclInst", "QCheckBox", "Include Instructions in Note?",
+     "Click to include patient instructions in your no-show note."},
+    {"btnMAPreview", "QPushButton", "&Preview/Print"},
+    {"btnMAClose", "QPushButton", "X"},
+    // Completed visit letter
+    {"gbxCA", "QGroupBox", "Completed Visit Letter"},
+    {"rbMC", "QRadioButton", "&Meds Changed"},
+    {"rbNoMC", "QRadioButton", "&No Med Change"},
+    {"pnlMChange", "QFrame"},
+    {"ckbHold", "QCheckBox", "&Hold dose for"},
+    {"edtHDays", "QLineEdit", ""},
+    {"lblHDays", "QLabel", "days"},
+    {"ckbTake", "QCheckBox", "&Take"},
+    {"edtTTabs", "QLineEdit", ""},
+    {"lblTTabs", "QLabel", "tablets today"},
+    {"ckbWS", "QCheckBox", "&Just see weekly dose schedule"},
+    {"lblCL", "QLabel", "Edit/Add Text"},
+    {"memCL", "QPlainTextEdit", ""},
+    {"ckbCAInclInst", "QCheckBox", "Include in Note?",
+     "Check to include patient instructions in your clinic note."},
+    {"btnCVL", "QPushButton", "&OK", "Click to accept changes"},
+    {"btnCA", "QPushButton", "X", "Click to close Completed Visit Letter dialog"},
+    // The note editor and the discharge reasons
+    {"gbxDC", "QGroupBox", "D/C from Anticoagulation Clinic note"},
+    {"pnlDCTop", "QFrame"},
+    {"lblDCInstr", "QLabel", "Select the appropriate checkbox for this D/C note. (Must select one)"},
+    {"ckbPMove", "QCheckBox", "Pt moved from service area; transferring management to:"},
+    {"edtPMove", "QLineEdit", ""},
+    {"ckbPViol", "QCheckBox", "Pt violated Anticoagulation Treatment Agreement"},
+    {"ckbPtDC", "QCheckBox", "D/C'd by"},
+    {"edtPDC", "QLineEdit", ""},
+    {"lblDCOn", "QLabel", "on"},
+    {"dtpDC", "QDateEdit"},
+    {"lblDCFor", "QLabel", "for (specify)"},
+    {"memDC", "QPlainTextEdit", ""},
+    {"ckbOther", "QCheckBox", "other (Click View/Edit to specify)"},
+    {"btnDCGClose", "QPushButton", "X"},
+    {"pnlDCNote", "QFrame"},
+    {"lblNBox", "QLabel"},
+    {"memDCnote", "QPlainTextEdit", ""},
+    {"lblDCSign", "QLabel", "Sign:"},
+    {"edtSigDC", "QLineEdit", ""},
+    {"btnDC", "QPushButton", "&View/Edit"},
+    {"btnDCsign", "QPushButton", "&Sign Note"},
+};
+
+const std::vector<State> kExitStates = {
+    {"gbxReturnForINR", true, true},
+    {"dtpAppTime", false, false},
+    {"pnlNoDraw", false, true},
+    {"gbxLabs", true, true},
+    {"gbxDovra", true, true},
+    {"edtICD9", true, true},
+    {"btnComp", true, true},
+    {"btnTempSave", true, true},
+    {"pnlConsult", false, true},
+    {"pnlLettNote", true, true},
+    {"gbxMA", false, true},
+    {"ckbMAInclInst", true, false},
+    {"gbxCA", false, true},
+    {"pnlMChange", false, true},
+    {"lblCL", false, true},
+    {"memCL", false, true},
+    {"ckbCAInclInst", true, false},
+    {"btnCVL", true, false},
+    {"gbxDC", false, true},
+    {"edtPMove", true, false},
+    {"edtPDC", true, false},
+    {"dtpDC", true, false},
+    {"memDC", false, true},
+    {"ckbOther", true, true},
+};
+
+const std::vector<Limit> kExitLimits = {{"edtICD9", 8}, {"edtHDays", 1}, {"edtTTabs", 3}};
+
+class ExitPageForm : public ::testing::Test
+{
+protected:
+    std::unique_ptr<QWidget> page{CreateExitPage()};
+    QWidget *root() { return page.get(); }
+};
+
+TEST_F(ExitPageForm, has_every_named_control_with_its_caption_and_hint)
+{
+    EXPECT_EQ(page->objectName(), "tsExit");
+    checkControls(root(), kExitControls);
+}
+
+TEST_F(ExitPageForm, starts_in_the_design_state)
+{
+    checkStates(root(), kExitStates);
+    checkLimits(root(), kExitLimits);
+    EXPECT_TRUE(find<QAbstractButton>(root(), "ckbINROrder")->isChecked());
+    EXPECT_FALSE(find<QAbstractButton>(root(), "ckbCBC")->isChecked());
+    EXPECT_TRUE(find<QLineEdit>(root(), "edtICD9")->isReadOnly());
+    EXPECT_EQ(find<QTimeEdit>(root(), "dtpAppTime")->displayFormat(), "HH:mm ");
+    EXPECT_TRUE(find<QDateEdit>(root(), "dtpNextApp")->calendarPopup());
+    EXPECT_EQ(find<QLineEdit>(root(), "edtSigDC")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(find(root(), "btnDC")->accessibleDescription(), "Click to view and edit Progress Note.");
+    EXPECT_EQ(find(root(), "btnDCsign")->accessibleDescription(),
+              "Click to apply your electronic signature to the Progress Note.");
+}
+
+TEST_F(ExitPageForm, memos_that_line_up_columns_use_a_fixed_pitch_font)
+{
+    for (const char *name : {"memDCnote", "memMA", "memCL"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(isFixedPitch(find(root(), name)));
+    }
+}
+
+TEST_F(ExitPageForm, discharge_reason_fields_are_grey_until_their_reason_is_ticked)
+{
+    const QColor light3D(227, 227, 227);
+    for (const char *name : {"edtPMove", "edtPDC", "dtpDC"}) {
+        SCOPED_TRACE(name);
+        QWidget *w = find(root(), name);
+        EXPECT_FALSE(w->isEnabled());
+        EXPECT_EQ(w->palette().color(QPalette::Disabled, QPalette::Base), light3D);
+        EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::Base), light3D);
+    }
+}
+
+TEST_F(ExitPageForm, visit_types_are_one_group_of_radio_buttons)
+{
+    auto *phone = find<QRadioButton>(root(), "rbPhoneS");
+    auto *letter = find<QRadioButton>(root(), "rbLetter");
+    auto *office = find<QRadioButton>(root(), "rbOclass");
+    phone->setChecked(true);
+    letter->setChecked(true);
+    EXPECT_FALSE(phone->isChecked());
+    office->setChecked(true);
+    EXPECT_FALSE(letter->isChecked());
+    // The letter's own radio buttons are a group of their own.
+    find<QRadioButton>(root(), "rbMC")->setChecked(true);
+    EXPECT_TRUE(office->isChecked());
+}
+
+// The letter panels and the discharge note open in the place of the letters
+// and notes panel, at left 3, top 203, 458 x 155 pixels (at least).
+TEST_F(ExitPageForm, letter_panels_open_at_the_letter_panel_bounds)
+{
+    page->resize(1180, 720);
+    page->show();
+    for (const char *name : {"gbxMA", "gbxCA", "gbxDC"}) {
+        SCOPED_TRACE(name);
+        find(root(), "pnlLettNote")->hide();
+        QWidget *panel = find(root(), name);
+        panel->show();
+        QApplication::processEvents();
+        const QRect r = geometryIn(root(), panel);
+        EXPECT_EQ(r.left(), 3);
+        EXPECT_EQ(r.top(), 203);
+        EXPECT_EQ(r.width(), 458);
+        EXPECT_GE(r.height(), 155);
+        panel->hide();
+        find(root(), "pnlLettNote")->show();
+    }
+    EXPECT_EQ(find(root(), "pnlDCTop")->minimumHeight(), 102);
+}
+
+// For an intake or interim note the editor takes the whole page once the
+// other panels are hidden and the group's width limit is lifted; the editor
+// panel is at least 290 pixels high.
+TEST_F(ExitPageForm, note_editor_can_fill_the_page)
+{
+    page->resize(1180, 720);
+    page->show();
+    for (const char *name : {"pnlLettNote", "gbxReturnForINR", "gbxLabs", "gbxDovra", "btnComp",
+                             "btnTempSave", "pnlDCTop", "btnDCGClose"})
+        find(root(), name)->hide();
+    QWidget *gbxDC = find(root(), "gbxDC");
+    gbxDC->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    gbxDC->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    gbxDC->show();
+    find(root(), "pnlDCNote")->show();
+    QApplication::processEvents();
+    const QRect r = geometryIn(root(), gbxDC);
+    EXPECT_LE(r.left(), 3);
+    EXPECT_LE(r.top(), 6);
+    EXPECT_GE(r.width(), 1180 - 30);
+    EXPECT_GE(r.height(), 720 - 30);
+    EXPECT_GE(find(root(), "pnlDCNote")->height(), 290);
+}
+
+// ---------------------------------------------------------------------------
+// The Utilities tab
+
+const std::vector<Control> kUtilitiesControls = {
+    {"lblPctGoal", "QLabel", "Percent in Goal last"},
+    {"edtXDays", "QLineEdit", "30"},
+    {"lblXDays", "QLabel", "days"},
+    {"btnXPC", "QPushButton", "&%"},
+    {"lblLoad", "QLabel", "45 day clinic load: "},
+    {"btnTWeek", "QPushButton", "&Find"},
+    {"lblLost", "QLabel", "Pts lost to follow up"},
+    {"edtLTF", "QLineEdit", "30"},
+    {"lblLTFDays", "QLabel", "days"},
+    {"btnLost", "QPushButton", "&Lost"},
+    {"lblUnlock", "QLabel", "Unlock Record:"},
+    {"btnUnlock", "QPushButton", "U&nlock"},
+    {"pnlPtLookUp", "QFrame"},
+    {"lblPtList", "QLabel", "Anticoagulation Clinic Patient List:"},
+    {"lblLast4", "QLabel", "Last 4 SSN"},
+    {"orbxPTlU", "TWQComboBox"},
+    {"btnUnlockRec", "QPushButton", "&Unlock"},
+    {"btnCancelUnlock", "QPushButton", "&Cancel"},
+    {"sbxXPC", "QScrollArea"},
+    {"pnlPC", "QFrame"},
+    {"lblXPC", "QLabel", "Percent in Goal:"},
+    {"lblNotAtGoal", "QLabel", "Patients not at goal at last visit (or no last INR):"},
+    {"memXPC", "QPlainTextEdit", ""},
+    {"pnlTWeek", "QFrame"},
+    {"lblBOX", "QLabel", "Date / Total Patients"},
+    {"memTWeek", "QPlainTextEdit", ""},
+    {"pnlXPC", "QLabel",
+     "This looks for the last patient visit within the specified number of DAYS and returns the "
+     "percentage of patients who were within the goal range on their last visit, as well as the names "
+     "of the patients who were NOT in the goal, or had no INR at their last visit."},
+    {"pnlCount", "QLabel",
+     "Displays date and number of patients scheduled over the next 45 days.  Missing days have no "
+     "scheduled patients"},
+    {"pnlLTF", "QLabel",
+     "Displays 'active' patients with no flow sheet activity over last n days (defaults to 30)."},
+};
+
+const std::vector<State> kUtilitiesStates = {
+    {"pnlPtLookUp", false, true}, {"sbxXPC", false, true}, {"pnlPC", true, true},
+    {"pnlTWeek", true, true},     {"pnlXPC", false, true}, {"pnlCount", false, true},
+    {"pnlLTF", false, true},
+};
+
+class UtilitiesPageForm : public ::testing::Test
+{
+protected:
+    std::unique_ptr<QWidget> page{CreateUtilitiesPage()};
+    QWidget *root() { return page.get(); }
+};
+
+TEST_F(UtilitiesPageForm, has_every_named_control_with_its_caption)
+{
+    EXPECT_EQ(page->objectName(), "tsSTAT");
+    checkControls(root(), kUtilitiesControls);
+    // The results panels live in the scroll box.
+    EXPECT_TRUE(find(root(), "sbxXPC")->isAncestorOf(find(root(), "pnlPC")));
+    EXPECT_TRUE(find(root(), "sbxXPC")->isAncestorOf(find(root(), "pnlTWeek")));
+}
+
+TEST_F(UtilitiesPageForm, starts_in_the_design_state)
+{
+    checkStates(root(), kUtilitiesStates);
+    checkLimits(root(), {{"edtXDays", 3}, {"edtLTF", 3}});
+    for (const char *name : {"memXPC", "memTWeek"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(find<QPlainTextEdit>(root(), name)->isReadOnly());
+    }
+}
+
+TEST_F(UtilitiesPageForm, locked_patient_list_shows_name_and_last_four)
+{
+    auto *list = find<TWQComboBox>(root(), "orbxPTlU");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Caption(), "Choose a Patient whose Tandeo Record is locked.");
+    EXPECT_EQ(list->Pieces(), "2,3");
+    EXPECT_EQ(list->TabPositions(), "5,45");
+    list->Items.Add("42^PATIENT,TEST^6789");
+    EXPECT_EQ(list->Items.DisplayText(0), "PATIENT,TEST\t6789");
+}
+
+// ---------------------------------------------------------------------------
+// The cosigner window
+
+TEST(CosignForm, has_its_controls_and_stays_hidden_when_created)
+{
+    TfrmCosign form;
+    QApplication::processEvents();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.windowTitle(), "Set Co-signer");
+    EXPECT_EQ(form.size(), QSize(354, 208));
+    checkControls(&form, {
+                             {"pnlTop", "QLabel", "You must choose a co-signer before signing this document."},
+                             {"edtCoSign", "QLineEdit", ""},
+                             {"lbCoSign", "TWQListBox"},
+                             {"butCoSign", "QPushButton", "&OK", "Click to accept the selected cosigner"},
+                             {"butXCoSign", "QPushButton", nullptr, "Click to cancel co-signer selection"},
+                         });
+    EXPECT_TRUE(find(&form, "pnlTop")->font().bold());
+    EXPECT_EQ(find(&form, "edtCoSign")->accessibleName(), "Enter the co-signer's name");
+    auto *list = find<TWQListBox>(&form, "lbCoSign");
+    EXPECT_EQ(list->Caption(), "Select the co-signer");
+    list->Items.Add("7^SMITH,JOHN^Pharmacist");
+    EXPECT_EQ(list->Items.DisplayText(0), "SMITH,JOHN Pharmacist");
+}
+
+// ---------------------------------------------------------------------------
+// The bridging comments dialog
+
+class BridgeCommentForm : public ::testing::Test
+{
+protected:
+    TBridgeCommentDlg dialog;
+};
+
+TEST_F(BridgeCommentForm, has_its_controls_and_stays_hidden_when_created)
+{
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.windowTitle(), "Bridging Comments");
+    EXPECT_EQ(dialog.size(), QSize(297, 232));
+    checkControls(&dialog, {
+                               {"lblEnterComments", "QLabel", "Enter Comments:"},
+                               {"memBridging", "QPlainTextEdit", ""},
+                               {"btnOK", "QPushButton", "OK"},
+                               {"btnCancel", "QPushButton", "Cancel"},
+                           });
+    auto *memo = find<QPlainTextEdit>(&dialog, "memBridging");
+    EXPECT_TRUE(isFixedPitch(memo));
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_TRUE(find<QPushButton>(&dialog, "btnOK")->isDefault());
+}
+
+TEST_F(BridgeCommentForm, ok_accepts_and_cancel_or_escape_rejects)
+{
+    struct Case
+    {
+        const char *how;
+        int result;
+    };
+    for (const Case c : {Case{"btnOK", QDialog::Accepted}, Case{"btnCancel", QDialog::Rejected},
+                         Case{"Escape", QDialog::Rejected}}) {
+        SCOPED_TRACE(c.how);
+        dialog.setResult(-1);
+        dialog.open();
+        ASSERT_TRUE(dialog.isVisible());
+        if (QString::fromLatin1(c.how) == "Escape")
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(find<QPushButton>(&dialog, c.how), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), c.result);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Pictures for review: scripts/screenshots.sh runs this with
+// --gtest_also_run_disabled_tests; TANDEO_SCREENSHOT_DIR names the folder.
+
+class ScreenshotFolder
+{
+public:
+    ScreenshotFolder() : m_dir(qEnvironmentVariable("TANDEO_SCREENSHOT_DIR", "screenshots"))
+    {
+        QDir().mkpath(m_dir);
+    }
+    void save(QWidget *w, const char *name) const
+    {
+        w->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(m_dir + "/" + QString::fromLatin1(name) + ".png")) << name;
+    }
+
+private:
+    QString m_dir;
+};
+
+TEST(FormsWindowsScreenshots, DISABLED_RenderPagesAndWindows)
+{
+    const ScreenshotFolder shots;
     {
         std::unique_ptr<QWidget> page(CreateExitPage());
-        savePage(page.get(), "exit");
-        child(page.get(), "pnlNoDraw")->show();
-        child(page.get(), "dtpAppTime")->show();
-        child(page.get(), "pnlConsult")->show();
-        child(page.get(), "pnlLettNote")->hide();
-        child(page.get(), "gbxMA")->show();
-        savePage(page.get(), "exit_missed_appt_letter");
-        child(page.get(), "gbxMA")->hide();
-        child(page.get(), "gbxCA")->show();
-        child(page.get(), "pnlMChange")->show();
-        savePage(page.get(), "exit_completed_visit_letter");
-        child(page.get(), "gbxCA")->hide();
-        child(page.get(), "gbxDC")->show();
-        savePage(page.get(), "exit_discharge_reasons");
-        // The intake and interim notes: the editor fills the page while the
-        // other panels are hidden.
+        QWidget *p = page.get();
+        page->resize(1180, 720);
+        find<QDateEdit>(p, "dtpNextApp")->setDate(QDate::currentDate().addDays(28));
+        find<QLineEdit>(p, "edtICD9")->setText("I48.91");
+        shots.save(p, "exit");
+
+        // Appointment times, no-draw days and pending consults shown.
+        find(p, "dtpAppTime")->show();
+        find(p, "dtpAppTime")->setEnabled(true);
+        find<QLabel>(p, "lblNoDraw")->setText("Mon Fri");
+        find(p, "pnlNoDraw")->show();
+        find<TWQListBox>(p, "lbxConsult")->Items.Add("ANTICOAGULATION CONSULT  12/01/25^4711");
+        find(p, "pnlConsult")->show();
+        shots.save(p, "exit_times_nodraw_consults");
+
+        find(p, "pnlLettNote")->hide();
+        find<QDateEdit>(p, "dtpMA")->setDate(QDate::currentDate().addDays(-1));
+        find<QLabel>(p, "lblNAppt")->setText(QDate::currentDate().addDays(28).toString("MM/dd/yy"));
+        find(p, "gbxMA")->show();
+        shots.save(p, "exit_missed_appointment_letter");
+        find(p, "gbxMA")->hide();
+
+        find(p, "gbxCA")->show();
+        find<QRadioButton>(p, "rbMC")->setChecked(true);
+        find(p, "pnlMChange")->show();
+        shots.save(p, "exit_completed_visit_letter_meds_changed");
+        find<QRadioButton>(p, "rbNoMC")->setChecked(true);
+        find(p, "pnlMChange")->hide();
+        find<QPlainTextEdit>(p, "memCL")
+            ->setPlainText("Please do not make any changes in your weekly dosages.  Continue weekly "
+                           "schedule as below.");
+        find(p, "lblCL")->show();
+        find(p, "memCL")->show();
+        find<QPushButton>(p, "btnCVL")->setText("&Preview/Print");
+        find(p, "btnCVL")->setEnabled(true);
+        shots.save(p, "exit_completed_visit_letter_no_change");
+        find(p, "gbxCA")->hide();
+
+        find(p, "gbxDC")->show();
+        shots.save(p, "exit_discharge_reasons");
+        find<QAbstractButton>(p, "ckbPtDC")->setChecked(true);
+        find(p, "edtPDC")->setEnabled(true);
+        find(p, "dtpDC")->setEnabled(true);
+        find(p, "ckbOther")->hide();
+        find(p, "memDC")->show();
+        shots.save(p, "exit_discharge_reasons_dc_by");
+
+        // An interim note: the editor fills the page.
         for (const char *name : {"gbxReturnForINR", "gbxLabs", "gbxDovra", "btnComp", "btnTempSave",
                                  "pnlDCTop", "btnDCGClose", "pnlConsult"})
-            child(page.get(), name)->hide();
-        auto *gbxDC = child(page.get(), "gbxDC");
+            find(p, name)->hide();
+        auto *gbxDC = find<QGroupBox>(p, "gbxDC");
         gbxDC->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         gbxDC->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        static_cast<QGroupBox *>(gbxDC)->setTitle("Interim Progress Note");
+        gbxDC->setTitle("Interim Progress Note");
         for (const char *name : {"pnlDCNote", "lblDCSign", "edtSigDC"})
-            child(page.get(), name)->show();
-        child<QPlainTextEdit>(page.get(), "memDCnote")
+            find(p, name)->show();
+        find(p, "btnDCsign")->setEnabled(true);
+        find<QPushButton>(p, "btnDCsign")->setText("&Submit Note");
+        find<QPushButton>(p, "btnDC")->setText("&Cancel");
+        find<QPlainTextEdit>(p, "memDCnote")
             ->setPlainText("Patient continues to be followed in the Anticoagulation Clinic.\n\n"
+                           "Primary Indication: Atrial fibrillation (ICD-10-CM I48.91)\n"
+                           "  INR Target Range: 2.0-3.0\n\n"
                            "      Sun   Mon   Tue   Wed   Thu   Fri   Sat      Tot\n"
-                           "tab     1   1.5     1     1     1   1.5     1      8\n");
-        savePage(page.get(), "exit_note_editor");
+                           "tab     1   1.5     1     1     1   1.5     1      8\n"
+                           "mgs     5   7.5     5     5     5   7.5     5     40\n");
+        shots.save(p, "exit_note_editor");
     }
     {
         std::unique_ptr<QWidget> page(CreateUtilitiesPage());
-        savePage(page.get(), "utilities");
-        child(page.get(), "pnlXPC")->show();
-        child(page.get(), "pnlPtLookUp")->show();
-        child(page.get(), "sbxXPC")->show();
-        savePage(page.get(), "utilities_results");
+        QWidget *p = page.get();
+        page->resize(1180, 720);
+        shots.save(p, "utilities");
+        find(p, "pnlXPC")->show();
+        find(p, "pnlPtLookUp")->show();
+        auto *locked = find<TWQComboBox>(p, "orbxPTlU");
+        locked->Items.Add("42^PATIENT,TEST^6789");
+        locked->Items.Add("43^PATIENT,OTHER^1234");
+        locked->setItemIndex(0);
+        find<QLabel>(p, "lblXPC")->setText("ANTICOAG CLINIC: 68% Last 30 days.");
+        find<QPlainTextEdit>(p, "memXPC")->setPlainText("PATIENT,ONE     2.1-3.0   1.6\nPATIENT,TWO     no INR");
+        find<QLabel>(p, "lblBOX")->setText("ANTICOAG CLINIC: Forty-five Day Clinic Load");
+        find<QPlainTextEdit>(p, "memTWeek")->setPlainText("12/02/25   14\n12/03/25   9\n12/04/25   17");
+        find(p, "sbxXPC")->show();
+        shots.save(p, "utilities_results");
+    }
+    {
+        TfrmCosign form;
+        auto *list = find<TWQListBox>(&form, "lbCoSign");
+        list->Items.Add("7^SMITH,JOHN^Pharmacist");
+        list->Items.Add("9^SMYTHE,ANNE^Physician");
+        find<QLineEdit>(&form, "edtCoSign")->setText("SMITH,JOHN");
+        find<QPushButton>(&form, "butXCoSign")->setText("&Cancel Note");
+        shots.save(&form, "cosign");
+    }
+    {
+        TBridgeCommentDlg dialog;
+        find<QPlainTextEdit>(&dialog, "memBridging")->setPlainText("Enoxaparin 1 mg/kg q12h\nHold 24 h before surgery");
+        shots.save(&dialog, "bridging_comments");
     }
 }
+
+} // namespace

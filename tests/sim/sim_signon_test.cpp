@@ -23,7 +23,7 @@ TEST(SimProtocol, single_connection_accepts_answers_and_says_farewell)
     RawClient c(server.port());
     ASSERT_TRUE(c.connected());
     EXPECT_EQ(c.connectSingle(), "accept");
-    EXPECT_EQ(c.lines("ZPQ IM HERE", {}, "1.106"), std::vector<std::string>{"1"});
+    EXPECT_EQ(c.call("ZPQ IM HERE", {}, "1.106").data, "1");
     const auto bye = c.farewell();
     ASSERT_TRUE(bye.has_value());
     EXPECT_EQ(bye->security, "");

@@ -317,8 +317,12 @@ void ScriptedListener::run()
             short events = POLLIN;
             if (!c->output.empty()) {
                 const Outgoing &front = c->output.front();
+                const bool waiting = front.holdAfter && front.sent >= *front.holdAfter &&
+                                     front.sent < front.bytes.size();
                 const auto due = std::max(front.notBefore, front.singleBytes ? c->nextByte : now);
-                if (due > now) {
+                if (waiting) {
+                    // nothing to send until releaseHeld()
+                } else if (due > now) {
                     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(due - now);
                     const int wait = static_cast<int>(ms.count());
                     timeout = timeout < 0 ? wait : std::min(timeout, wait);
@@ -347,6 +351,9 @@ void ScriptedListener::run()
                 std::lock_guard lock(m_mutex);
                 held.swap(m_held);
             }
+            for (auto &c : m_connections)
+                for (auto &out : c->output)
+                    out.holdAfter.reset();
             for (auto &h : held) {
                 for (auto &c : m_connections) {
                     if (c->serial == h.serial && c->fd >= 0) {
@@ -440,6 +447,7 @@ void ScriptedListener::readFrom(Connection &c)
         out.bytes = reply.bytes;
         out.singleBytes = reply.singleBytes;
         out.closeAfter = reply.closeAfter;
+        out.holdAfter = reply.holdAfter;
         out.notBefore = Clock::now() + reply.delay;
         out.connectBack = reply.connectBack;
         out.strangerFirst = reply.strangerFirst;
@@ -523,11 +531,15 @@ void ScriptedListener::writeTo(Connection &c)
         Outgoing &out = c.output.front();
         const std::size_t limit = out.closeAfter ? std::min(*out.closeAfter, out.bytes.size())
                                                  : out.bytes.size();
+        if (out.holdAfter && out.sent >= *out.holdAfter && out.sent < limit)
+            return; // until releaseHeld()
         if (out.sent < limit) {
             const auto now = Clock::now();
             if (out.notBefore > now || (out.singleBytes && c.nextByte > now))
                 return;
-            const std::size_t chunk = out.singleBytes ? 1 : limit - out.sent;
+            std::size_t chunk = out.singleBytes ? 1 : limit - out.sent;
+            if (out.holdAfter && *out.holdAfter > out.sent)
+                chunk = std::min(chunk, *out.holdAfter - out.sent);
             const ssize_t n =
                 ::send(c.fd, out.bytes.data() + out.sent, chunk, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0) {

@@ -50,6 +50,7 @@ struct ListenerReply {
     std::optional<std::size_t> closeAfter; // close the connection after this many bytes
     std::chrono::milliseconds delay{0}; // sent this long after the request arrived
     bool hold = false;          // withheld until releaseHeld()
+    std::optional<std::size_t> holdAfter; // the rest after this many bytes waits for releaseHeld()
     bool silent = false;        // never answered
     bool connectBack = false;   // after answering, connect to the request's callback port
     bool strangerFirst = false; // connect back from another address (127.0.0.2) first
@@ -105,6 +106,7 @@ private:
         std::size_t sent = 0;
         bool singleBytes = false;
         std::optional<std::size_t> closeAfter;
+        std::optional<std::size_t> holdAfter;
         std::chrono::steady_clock::time_point notBefore{};
         bool connectBack = false;
         bool strangerFirst = false;

@@ -1,0 +1,261 @@
+// One request and its response: fragmented and malformed answers, the
+// "U411" resend, the time limit and the flush of a late answer, M errors,
+// the cursor.
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <chrono>
+
+#include "broker/EBrokerError.h"
+#include "broker/TZPQWinsock.h"
+#include "support/ScriptedListener.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+class TransportExchange : public ::testing::Test {
+protected:
+    ShortTimeLimits limits; // one second of limit lasts 20 ms
+    ScriptedListener server;
+    TZPQWinsock transport;
+    TParams params;
+    int handle = 0;
+
+    void SetUp() override
+    {
+        handle = transport.Connect(false, "127.0.0.1", server.port());
+        ASSERT_GT(handle, 2);
+    }
+    void TearDown() override
+    {
+        if (transport.Connected)
+            transport.Disconnect(handle);
+    }
+
+    ServerReply call(const std::string &name = "XWB ECHO", int limit = 30)
+    {
+        return transport.CallServer(handle, name, params, "0", limit);
+    }
+
+    // The error a call raises; fails the test when it does not raise.
+    EBrokerError callFailure(const std::string &name = "XWB ECHO", int limit = 30)
+    {
+        try {
+            call(name, limit);
+        } catch (const EBrokerError &e) {
+            return e;
+        }
+        ADD_FAILURE() << "the call did not fail";
+        return EBrokerError("", 0);
+    }
+};
+
+TEST_F(TransportExchange, ResponseInSingleBytesWithTheEndByteAlone)
+{
+    ListenerReply reply = ScriptedListener::Result("first\r\nsecond", "", "");
+    reply.singleBytes = true;
+    server.answer("XWB ECHO", reply);
+    const ServerReply got = call();
+    EXPECT_EQ(got.data, "first\r\nsecond");
+    EXPECT_EQ(got.security, "");
+}
+
+TEST_F(TransportExchange, SegmentsAreReturnedApart)
+{
+    ListenerReply reply = ScriptedListener::Result("data", "not allowed", "oops");
+    reply.singleBytes = true;
+    server.answer("XWB ECHO", reply);
+    const ServerReply got = call();
+    EXPECT_EQ(got.data, "data");
+    EXPECT_EQ(got.security, "not allowed");
+    EXPECT_EQ(got.error, "oops");
+    EXPECT_EQ(transport.SecurityText, "not allowed");
+    EXPECT_EQ(transport.ErrorText, "oops");
+}
+
+TEST_F(TransportExchange, LargeResultArrivesWhole)
+{
+    std::string big(3'000'000, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 1000)
+        big[i] = static_cast<char>('a' + (i / 1000) % 26);
+    server.answer("XWB ECHO", ScriptedListener::Result(big));
+    EXPECT_EQ(call().data, big);
+}
+
+TEST_F(TransportExchange, U411IsResentUpToFourTimes)
+{
+    server.answer("XWB ECHO", ScriptedListener::Result("", "", "U411"), 3);
+    server.answer("XWB ECHO", ScriptedListener::Result("read at last"));
+    EXPECT_EQ(call().data, "read at last");
+    const auto sends = server.requestsNamed("XWB ECHO");
+    ASSERT_EQ(sends.size(), 4u);
+    for (const auto &s : sends)
+        EXPECT_EQ(s.bytes, sends[0].bytes);
+
+    server.answer("XWB ECHO", ScriptedListener::Result("", "", "U411"), 4);
+    const EBrokerError e = callFailure();
+    EXPECT_EQ(e.Action, "Repeated Incomplete Reads on the server");
+    EXPECT_EQ(e.Code, 20008);
+    EXPECT_STREQ(e.what(), "Error encountered.\r\nFunction was: Repeated Incomplete Reads on the "
+                           "server\r\nError was: Server unable to read input data correctly.");
+    EXPECT_EQ(server.requestsNamed("XWB ECHO").size(), 8u);
+}
+
+TEST_F(TransportExchange, MErrorRaisesTheServerText)
+{
+    server.answer("XWB ECHO", ScriptedListener::Result("\x18M  ERROR=UNDEF^ZZ,U6,-%YDB"));
+    const EBrokerError e = callFailure();
+    EXPECT_EQ(e.Action, "M  ERROR=UNDEF^ZZ,U6,-%YDB");
+    EXPECT_EQ(e.Code, 20002);
+    EXPECT_EQ(e.ErrorName, "M Error - Use ^QOVR");
+    EXPECT_STREQ(e.what(), "Error encountered.\r\nFunction was: M  ERROR=UNDEF^ZZ,U6,-%YDB\r\n"
+                           "Error was: M Error - Use ^QOVR");
+    EXPECT_FALSE(transport.FlushPending);
+    // The connection is still good.
+    server.answer("XWB ECHO", ScriptedListener::Result("fine"));
+    EXPECT_EQ(call().data, "fine");
+}
+
+TEST_F(TransportExchange, TimeOutSetsFlushAndTheNextCallDrainsTheLateAnswer)
+{
+    ListenerReply late = ScriptedListener::Result("late answer");
+    late.hold = true;
+    server.answer("XWB ECHO", late);
+    server.answer("XWB ECHO", ScriptedListener::Result("own answer"));
+
+    const auto started = Clock::now();
+    const EBrokerError e = callFailure("XWB ECHO", 5); // 5 units: 100 ms
+    EXPECT_GE(Clock::now() - started, 100ms);
+    EXPECT_EQ(e.Action, "recv");
+    EXPECT_EQ(e.Code, 10060);
+    EXPECT_EQ(e.ErrorName, "WSAETIMEDOUT");
+    EXPECT_STREQ(e.what(), "Error encountered.\r\nFunction was: recv\r\nError was: WSAETIMEDOUT");
+    EXPECT_TRUE(transport.FlushPending);
+    EXPECT_TRUE(transport.Connected);
+
+    server.releaseHeld();
+    ASSERT_TRUE(server.waitUntilSent());
+    EXPECT_EQ(call().data, "own answer");
+    EXPECT_FALSE(transport.FlushPending);
+}
+
+TEST_F(TransportExchange, TimeOutDuringTheDataAlsoFlushes)
+{
+    // The answer stops half way; the rest comes after the time-out.
+    ListenerReply halting = ScriptedListener::Result("first half, second half");
+    halting.holdAfter = 12;
+    server.answer("XWB ECHO", halting);
+    server.answer("XWB ECHO", ScriptedListener::Result("own answer"));
+    const EBrokerError e = callFailure("XWB ECHO", 5);
+    EXPECT_EQ(e.Action, "recv");
+    EXPECT_EQ(e.Code, 10060);
+    ASSERT_TRUE(transport.FlushPending);
+
+    server.releaseHeld();
+    ASSERT_TRUE(server.waitUntilSent());
+    EXPECT_EQ(call().data, "own answer");
+}
+
+TEST_F(TransportExchange, FlushWithNothingToDrainEndsAfterAboutFiftyMilliseconds)
+{
+    server.answer("XWB ECHO", ScriptedListener::Result("proceeds"));
+    transport.FlushPending = true;
+    const auto started = Clock::now();
+    EXPECT_EQ(call().data, "proceeds");
+    const auto took = Clock::now() - started;
+    EXPECT_GE(took, 50ms);
+    EXPECT_LT(took, 2s);
+    EXPECT_FALSE(transport.FlushPending);
+    // The drain did not disturb the limit of the call itself.
+    EXPECT_EQ(SharedTransportTiming().CallTimeLimit, 30);
+}
+
+TEST_F(TransportExchange, CloseAtAnyByteIsAnErrorNeverAHang)
+{
+    const std::string frame = ScriptedListener::Frame("data", "sec", "er");
+    const std::size_t segmentBytes = 1 + 3 + 1 + 2;
+    for (std::size_t cut = 0; cut < frame.size(); ++cut) {
+        SCOPED_TRACE("closed after " + std::to_string(cut) + " bytes");
+        if (!transport.Connected)
+            handle = transport.Connect(false, "127.0.0.1", server.port());
+        ListenerReply reply;
+        reply.bytes = frame;
+        reply.closeAfter = cut;
+        server.answer("XWB ECHO", reply);
+        const EBrokerError e = callFailure();
+        if (cut < segmentBytes) {
+            EXPECT_EQ(e.Action, "recv");
+            EXPECT_EQ(e.ErrorName, "WSAECONNRESET");
+        } else {
+            EXPECT_EQ(e.Action, "connection lost");
+        }
+        transport.Disconnect(handle);
+    }
+}
+
+TEST_F(TransportExchange, MalformedAnswersEndInAnErrorWithinTheLimit)
+{
+    struct Case {
+        const char *what;
+        std::string bytes;
+        bool closes;
+        const char *action;
+        int code;
+    };
+    const Case cases[] = {
+        {"segment longer than what arrives", std::string("\x20short", 6), false, "recv", 10060},
+        {"garbage without an end byte", std::string("\xff\xfe\x01garbage", 10), false, "recv", 10060},
+        {"garbage then close", std::string("\x00\x00garbage", 9), true, "connection lost", 0},
+        {"second segment cut by close", std::string("\x00\x09" "abc", 5), true, "recv", 10054},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!transport.Connected)
+            handle = transport.Connect(false, "127.0.0.1", server.port());
+        ListenerReply reply;
+        reply.bytes = c.bytes;
+        if (c.closes)
+            reply.closeAfter = c.bytes.size();
+        server.answer("XWB ECHO", reply);
+        const auto started = Clock::now();
+        const EBrokerError e = callFailure("XWB ECHO", 5);
+        EXPECT_LT(Clock::now() - started, 2s);
+        EXPECT_EQ(e.Action, c.action);
+        EXPECT_EQ(e.Code, c.code);
+        transport.Disconnect(handle);
+    }
+}
+
+TEST_F(TransportExchange, KeepAliveNeverChangesTheCursor)
+{
+    const int shownBefore = ScopedWaitCursor::ShowCount();
+    EXPECT_EQ(call("ZPQ IM HERE").data, "");
+    EXPECT_EQ(ScopedWaitCursor::ShowCount(), shownBefore);
+    call("XWB ECHO");
+    EXPECT_EQ(ScopedWaitCursor::ShowCount(), shownBefore + 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // Not even when it fails: another cursor in force stays as it is.
+    QGuiApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+    ListenerReply drop;
+    drop.closeAfter = 0;
+    server.answer("ZPQ IM HERE", drop);
+    EXPECT_THROW(call("ZPQ IM HERE"), EBrokerError);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+TEST_F(TransportExchange, AFailedCallPutsTheDefaultCursorBack)
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    server.answer("XWB ECHO", ScriptedListener::Result("\x18" "broken"));
+    EXPECT_THROW(call(), EBrokerError);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
