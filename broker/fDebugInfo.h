@@ -21,8 +21,6 @@ public:
     // Shows the window modally with text and returns when it is closed.
     static void Show(const QString &text);
 
-    Ui::TfrmDebugInfo &ui() { return *m_ui; }
-
 private:
     std::unique_ptr<Ui::TfrmDebugInfo> m_ui;
 };

@@ -204,8 +204,10 @@ Reply avCode(Session &s, const Params &p)
         return avAnswer("0", false, false, invalid);
     }
     if (user->refused) {
+        // Line 0 empty rather than "0": a silent sign-on then reports the
+        // server's text (line 3) instead of "invalid codes".
         LogLine(s.config, "user=" + std::to_string(user->duz) + " sign-on refused");
-        return avAnswer("0", true, false, *user->refused);
+        return avAnswer("", true, false, *user->refused);
     }
     if (user->verifyExpired) {
         s.duz = 0;

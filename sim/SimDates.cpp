@@ -88,7 +88,7 @@ std::optional<QDateTime> ParseServerDateTime(std::string_view text)
         return std::nullopt;
     QTime time(0, 0);
     if (text.size() > 7) {
-        if (text[7] != '.' || text.size() > 14)
+        if (text[7] != '.' || text.size() < 9 || text.size() > 14)
             return std::nullopt;
         std::string digits(text.substr(8));
         for (char c : digits)

@@ -27,13 +27,13 @@ public:
     {
         return [this](const std::string &procedure, const std::vector<std::string> &literals) {
             m_calls.push_back({procedure, literals});
+            // Answers in the order given; the last one stands once they are used up.
             auto &queue = m_answers[procedure];
-            if (queue.empty())
-                return std::vector<std::string>{};
-            std::vector<std::string> lines = queue.front();
-            if (queue.size() > 1)
+            if (!queue.empty()) {
+                m_last[procedure] = queue.front();
                 queue.pop_front();
-            return lines;
+            }
+            return m_last[procedure];
         };
     }
 
@@ -49,5 +49,6 @@ public:
 
 private:
     std::map<std::string, std::deque<std::vector<std::string>>> m_answers;
+    std::map<std::string, std::vector<std::string>> m_last;
     std::vector<Call> m_calls;
 };

@@ -56,15 +56,14 @@ protected:
     void SetUp() override { DeleteStoredSignonValues(); }
     void TearDown() override { DeleteStoredSignonValues(); }
 
-    // The sign-on window with codes typed in, shown modally; act runs once it is up.
-    void runSignon(TfrmSignon &form, const QString &access, const QString &verify)
+    // Queues typing the codes into the sign-on window and pressing OK.
+    void typeCodes(const QString &access, const QString &verify)
     {
         modals.on<TfrmSignon>([access, verify](TfrmSignon &w) {
             QTest::keyClicks(w.accessCode(), access);
             QTest::keyClicks(w.verifyCode(), verify);
             w.btnOk()->click();
         });
-        form.exec();
     }
 
     FakeSignonServer server;
@@ -118,12 +117,13 @@ TEST_F(SignonWindowTest, AcceptedCodesSignOnAndShowThePostSignonMessage)
     server.answer("ZES AV CODE", {"201", "0", "0", "", "0", "2", "Hello there", "See www.example.org"});
     TfrmSignon form(server.call());
     QString message;
+    typeCodes("PHARM1234", "PHARM.5678");
     modals.on<TfrmSignonMsg>([&](TfrmSignonMsg &m) {
         message = m.messageView()->plainTextShown();
         EXPECT_EQ(m.windowTitle(), "Signon Message");
         m.accept();
     });
-    runSignon(form, "PHARM1234", "PHARM.5678");
+    form.exec();
     EXPECT_TRUE(modals.waitUntilDone());
     EXPECT_TRUE(form.signedOn());
     EXPECT_EQ(form.duz(), "201");
@@ -138,11 +138,12 @@ TEST_F(SignonWindowTest, RefusedSignOnShowsTextAndCloses)
     server.answer("ZES AV CODE", {"0", "1", "0", "Your access to this system has been disabled."});
     TfrmSignon form(server.call());
     QString shown;
+    typeCodes("A", "B");
     modals.on<TfrmErrMsg>([&](TfrmErrMsg &e) {
         shown = e.message();
         e.accept();
     });
-    runSignon(form, "A", "B");
+    form.exec();
     EXPECT_EQ(shown, "Your access to this system has been disabled.");
     EXPECT_FALSE(form.signedOn());
     EXPECT_FALSE(form.isVisible());
@@ -162,7 +163,8 @@ TEST_F(SignonWindowTest, ExpiredVerifyCodeForcesTheChangeWithTheTypedCode)
         };
         ScriptedMessageBoxes boxes;
         boxes.answer(IDOK);
-        runSignon(form, "expired1234", "expired.5678");
+        typeCodes("expired1234", "expired.5678");
+        form.exec();
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, "You must change your VERIFY CODE at this time.");
         EXPECT_EQ(boxes.shown()[0].flags, MB_OK | MB_ICONWARNING);
@@ -548,8 +550,10 @@ TEST(SignonDivisions, ChoicesAreNumberedSortedAndPreselectTheDefault)
 {
     const DivisionChoices choices =
         BuildDivisionChoices({"3", "x^ZETA CLINIC^2^0", "x^alpha clinic^1^0", "x^Beta Clinic^3^1"});
-    EXPECT_EQ(choices.items, QStringList({"(1) alpha clinic", "(3) Beta Clinic", "(2) ZETA CLINIC"}));
-    EXPECT_EQ(choices.defaultIndex, 1);
+    // The whole item text decides the order, as the list shows it.
+    EXPECT_EQ(choices.items, QStringList({"(1) alpha clinic", "(2) ZETA CLINIC", "(3) Beta Clinic"}));
+    EXPECT_EQ(choices.defaultIndex, 2);
+    EXPECT_EQ(BuildDivisionChoices({"2", "x^b^2^0", "x^A^2^0"}).items, QStringList({"(2) A", "(2) b"}));
     EXPECT_TRUE(BuildDivisionChoices({"0"}).items.isEmpty());
     EXPECT_EQ(DivisionNumberOfChoice("(500GA) NORTH COMMUNITY CLINIC"), "500GA");
     EXPECT_EQ(DivisionNumberOfChoice("no number"), "");
@@ -586,8 +590,12 @@ TEST(SignonDivisions, OkWithoutSelectionComplainsHelpExplainsAndDoubleClickChoos
     EXPECT_EQ(boxes.shown()[1].text,
               "Select a division from the list and click OK.  A division must be selected in order to continue "
               "with your signon.  To abort process click on Cancel but signon will NOT be completed.");
-    emit list->itemDoubleClicked(list->item(1));
-    EXPECT_EQ(form.choice(), "(1) WEST");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect second = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(form.choice(), "(2) EAST"); // the list is sorted: "(1) WEST" first
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 

@@ -87,10 +87,12 @@ void checkControls(QWidget *root, const std::vector<Control> &controls)
         QWidget *w = find(root, c.name);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->inherits(c.type)) << w->metaObject()->className();
-        if (c.caption)
+        if (c.caption) {
             EXPECT_EQ(captionOf(w), QString::fromUtf8(c.caption));
-        if (c.hint)
+        }
+        if (c.hint) {
             EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.hint));
+        }
     }
 }
 

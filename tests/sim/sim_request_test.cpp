@@ -39,7 +39,7 @@ std::vector<ValidCase> validCases()
          {SimParam{SimParamKind::Empty, "", {}}}},
         {"literal and empty literal", "[ZPQ]11302\x01"s "0\x0c" "BLIX PATIENT50003101f0000f\x04"s, RequestKind::Call,
          "BLIX PATIENT", {lit("101"), lit("")}},
-        {"reference and stream", "[ZPQ]11302\x01"s "0\x01X1003DUZf5002abf\x04"s, RequestKind::Call, "X",
+        {"reference and stream", "[ZPQ]11302\x01"s "0\x01X51003DUZf5002abf\x04"s, RequestKind::Call, "X",
          {SimParam{SimParamKind::Reference, "DUZ", {}}, SimParam{SimParamKind::Stream, "ab", {}}}},
         {"list with an empty value", "[ZPQ]11302\x01"s "0\x01L520011001at0012001\x01"s "f\x04"s, RequestKind::Call,
          "L", {SimParam{SimParamKind::List, "", {{"1", "a"}, {"2", ""}}}}},

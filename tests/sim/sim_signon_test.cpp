@@ -79,7 +79,7 @@ TEST(SimSignOn, answers_good_wrong_expired_and_refused_codes)
         {"", "", InvalidPair},
         {"EXPIRED1234", "EXPIRED.5678", {"0", "0", "1", "VERIFY CODE must be changed before continued use.", "0", "0"}},
         {"REFUSED1234", "REFUSED.5678",
-         {"0", "1", "0", "Your access to this system has been disabled. Contact your supervisor.", "0", "0"}},
+         {"", "1", "0", "Your access to this system has been disabled. Contact your supervisor.", "0", "0"}},
         // Refusal is told only to someone who knows the codes.
         {"REFUSED1234", "WRONG.5678", InvalidPair},
     };
@@ -88,7 +88,7 @@ TEST(SimSignOn, answers_good_wrong_expired_and_refused_codes)
         RawClient c(server.port());
         ASSERT_EQ(c.connectSingle(), "accept");
         EXPECT_EQ(SignOn(c, k.access, k.verify), k.expected);
-        const bool signedOn = k.expected[0] != "0";
+        const bool signedOn = k.expected[0] > "0";
         const RawResponse info = c.call("ZES GET USER INFO");
         EXPECT_EQ(info.security.empty(), signedOn) << info.security;
     }

@@ -238,8 +238,9 @@ TEST_F(SimStartup, flow_sheet_groups_add_up)
             EXPECT_EQ(P(e, 9).substr(0, 1), "3");
             EXPECT_FALSE(P(e, 10).empty());
             EXPECT_FALSE(es[i].comments.empty());
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LE(readDate(P(P(es[i - 1].line, 1), 2, '|')), readDate(P(P(e, 1), 2, '|')));
+            }
         }
     }
     const auto established = groups(pharmacist.lines("BLIX1 FLOWTT", {TestParam::lit("101")}));
@@ -322,7 +323,7 @@ TEST_F(SimStartup, laboratory_and_flow_sheet_inrs_share_one_scale)
     EXPECT_GT(merged, 0);
     EXPECT_LT(merged, asked); // the outside laboratory's results are not in the lab
     EXPECT_EQ(pharmacist.lines("BLIX1 OUTINR", {TestParam::lit("")}), std::vector<std::string>{});
-    EXPECT_EQ(pharmacist.lines("BLIX1 OUTINR", {TestParam::lit("^^2.5^nodate^^3.0^" + shortDate(-3))}),
+    EXPECT_EQ(pharmacist.lines("BLIX1 OUTINR", {TestParam::lit("^^2.5^nodate^^" + shortDate(-4) + "^3.0^" + shortDate(-3))}),
               (std::vector<std::string>{"3.0^" + std::to_string(sim::DayNumber(TestToday.addDays(-3))) + "^" +
                                         shortDate(-3)}));
 }
@@ -356,8 +357,8 @@ TEST_F(SimStartup, percent_in_goal_and_show_rate_follow_the_stored_visits)
     }
     EXPECT_EQ(first("BLIX1 PCGOAL", {TestParam::lit("102"), TestParam::lit("1")}), "0^0");
     EXPECT_EQ(first("BLIX2 SHOWRATE", {TestParam::lit("102")}), "^0");
-    // The discharged patient's last visit was 90 days ago: still within the year.
-    EXPECT_EQ(P(first("BLIX2 SHOWRATE", {TestParam::lit("107")}), 2), "5");
+    // The discharged patient's visits every four weeks until 90 days ago: ten in the year.
+    EXPECT_EQ(P(first("BLIX2 SHOWRATE", {TestParam::lit("107")}), 2), "10");
 }
 
 TEST_F(SimStartup, two_users_and_the_lock)
