@@ -2,6 +2,7 @@
 #include "app/fSplash.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -16,6 +17,11 @@ TfrmSplashTandeo::TfrmSplashTandeo(QWidget *parent, const QString &programFile)
     InitAppResources();
     m_ui->setupUi(this);
     setFixedSize(386, 412);
+
+    // The statement reads as part of the window, not as an edit.
+    QPalette palette = m_ui->memAccessibility->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    m_ui->memAccessibility->setPalette(palette);
 
     const QString version = FileVersionValue(programFile, QStringLiteral("FileVersion"));
     m_ui->lblVersion->setText(QStringLiteral("version ") + version);

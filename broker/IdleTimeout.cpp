@@ -182,11 +182,30 @@ void StopIdleWatch()
 
 TACTimeoutTimer *IdleWatchTimer() { return processTimer.data(); }
 
+namespace {
+
+// The window the countdown is centred on: the modal window in front, else
+// the active window, else the program's first visible window (which may be
+// minimised: the countdown restores it).
+QWidget *CountdownOwner()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (window->isVisible() && type != Qt::Popup && type != Qt::ToolTip)
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool ShowIdleCountdown()
 {
-    QWidget *owner = QApplication::activeModalWidget();
-    if (!owner)
-        owner = QApplication::activeWindow();
+    QWidget *owner = CountdownOwner();
     const QPointer<TfrmTimeout> form = new TfrmTimeout(owner);
     form->exec();
     // A window destroyed under the countdown (its owner went away) did not

@@ -320,6 +320,14 @@ std::string TZPQWinsock::BuildCallbackRequest(const std::string &name, const std
 ServerReply TZPQWinsock::CallServer(int handle, const std::string &name, TParams &params,
                                     const std::string &version, int timeLimit)
 {
+    ServerReply reply;
+    CallServer(handle, name, params, version, timeLimit, reply);
+    return reply;
+}
+
+void TZPQWinsock::CallServer(int handle, const std::string &name, TParams &params,
+                             const std::string &version, int timeLimit, ServerReply &reply)
+{
     SharedTransportTiming().CallTimeLimit = timeLimit;
     const bool keepAlive = name == "ZPQ IM HERE";
     ScopedWaitCursor cursor(!keepAlive);
@@ -337,22 +345,29 @@ ServerReply TZPQWinsock::CallServer(int handle, const std::string &name, TParams
                              IsBackwardCompatibleConnection ? Compatibility::BackwardCompatible
                                                             : Compatibility::NotBackwardCompatible)
             : BuildCallbackRequest(name, version, params);
-    ServerReply reply;
-    reply.data = Exchange(handle, request);
+    reply.security.clear();
+    reply.error.clear();
+    ExchangeInto(handle, request, reply.data);
     reply.security = SecurityText;
     reply.error = ErrorText;
-    return reply;
 }
 
 std::string TZPQWinsock::Exchange(int handle, const std::string &message)
 {
+    std::string data;
+    ExchangeInto(handle, message, data);
+    return data;
+}
+
+void TZPQWinsock::ExchangeInto(int handle, const std::string &message, std::string &data)
+{
+    data.clear();
     TransportTiming &timing = SharedTransportTiming();
     if (handle <= 0)
         RaiseNetError("send", WsaENOTSOCK);
     if (FlushPending)
         drainLateResponse(handle);
 
-    std::string data;
     for (int attempt = 1;; ++attempt) {
         timing.TimingActive = true;
         timing.ExchangeStart = Clock::now();
@@ -360,7 +375,7 @@ std::string TZPQWinsock::Exchange(int handle, const std::string &message)
         sendAll(handle, message, deadline);
         SecurityText = ReadSegment(handle);
         ErrorText = ReadSegment(handle);
-        data = readData(handle, deadline);
+        readData(handle, deadline, data);
         timing.TimingActive = false;
         if (ErrorText != "U411")
             break;
@@ -369,7 +384,6 @@ std::string TZPQWinsock::Exchange(int handle, const std::string &message)
     }
     if (!data.empty() && data[0] == '\x18')
         RaiseNetError(data.substr(1), 20002);
-    return data;
 }
 
 std::string TZPQWinsock::ReadSegment(int handle)
@@ -689,9 +703,9 @@ void TZPQWinsock::sendAll(int fd, const std::string &message, Deadline deadline)
     }
 }
 
-std::string TZPQWinsock::readData(int fd, Deadline deadline)
+void TZPQWinsock::readData(int fd, Deadline deadline, std::string &data)
 {
-    std::string data;
+    data.clear();
     char buffer[ChunkSize];
     for (;;) {
         std::size_t got = 0;
@@ -706,7 +720,7 @@ std::string TZPQWinsock::readData(int fd, Deadline deadline)
         const void *end = std::memchr(buffer, EndOfMessage, got);
         if (end) {
             data.append(buffer, static_cast<const char *>(end) - buffer);
-            return data;
+            return;
         }
         data.append(buffer, got);
     }

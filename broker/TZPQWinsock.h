@@ -101,6 +101,11 @@ public:
     // changes the cursor; any other call shows the hourglass while it waits.
     ServerReply CallServer(int handle, const std::string &name, TParams &params,
                            const std::string &version, int timeLimit);
+    // The same, filling reply: a reply object kept from call to call keeps
+    // the room its data had, so a large result is not read into freshly
+    // allocated memory each time.
+    void CallServer(int handle, const std::string &name, TParams &params,
+                    const std::string &version, int timeLimit, ServerReply &reply);
 
     // One request and its response: first discards a late response when
     // FlushPending is set (waiting about 50 ms at most), then sends; an error
@@ -112,6 +117,8 @@ public:
     // up to 32767 bytes in time linear in its size; it ends at the first byte
     // of code 4.
     std::string Exchange(int handle, const std::string &message);
+    // The same, leaving the data in data (its room is reused).
+    void ExchangeInto(int handle, const std::string &message, std::string &data);
 
     // One counted text of a response: a length byte (read a second time after
     // 100 ms when the first read fails), then that many bytes.
@@ -170,7 +177,7 @@ private:
     Io receive(int fd, char *buffer, std::size_t size, Deadline deadline, std::size_t &got);
     Io receiveExactly(int fd, char *buffer, std::size_t size, Deadline deadline);
     void sendAll(int fd, const std::string &message, Deadline deadline);
-    std::string readData(int fd, Deadline deadline);
+    void readData(int fd, Deadline deadline, std::string &data);
     void drainLateResponse(int fd);
     [[noreturn]] void raiseIo(const std::string &action, Io result);
 

@@ -144,6 +144,7 @@ void TRelvane::readSettings()
 
 TRelvane::~TRelvane()
 {
+    m_destroying = true;
     try {
         setConnected(false);
     } catch (...) {
@@ -300,6 +301,7 @@ void TRelvane::disconnectBroker()
     if (BrokersOnConnection(m_socket) == 0) {
         m_transport->Disconnect(m_socket);
         m_socket = 0;
+        m_reply = ServerReply();
         terminateTunnel();
         unmarkCaption();
     }
@@ -408,6 +410,8 @@ void TRelvane::markCaption()
 
 void TRelvane::unmarkCaption()
 {
+    if (m_destroying)
+        return;
     auto *owner = qobject_cast<QWidget *>(parent());
     if (!owner || !owner->isWindow())
         return;
@@ -433,6 +437,15 @@ std::string TRelvane::withLoginFailure(const std::string &message) const
 
 std::string TRelvane::InvokeRaw()
 {
+    return invokeData();
+}
+
+// The call of InvokeRaw; the data it returns lives in m_reply (or is the
+// empty text) until the next call of this broker, so that Invoke and
+// InvokeToList split a large result without copying it first.
+const std::string &TRelvane::invokeData()
+{
+    static const std::string none;
     LastErrorText.clear();
     setConnected(true);
     if (m_socket == 0 && !LastErrorText.empty()) {
@@ -440,7 +453,7 @@ std::string TRelvane::InvokeRaw()
         // OnCallFailure); there is no connection to call on.
         if (m_clearParameters)
             Param.Clear();
-        return {};
+        return none;
     }
 
     const bool timerWasOn = m_keepAliveTimer->isActive();
@@ -448,21 +461,19 @@ std::string TRelvane::InvokeRaw()
         m_keepAliveTimer->stop();
     bool disconnected = false;
     std::optional<EBrokerError> failure;
-    std::string data;
     try {
-        const ServerReply reply =
-            m_transport->CallServer(m_socket, RemoteProcedure, Param, RpcVersion, m_timeLimit);
-        data = reply.data;
-        if (!reply.security.empty())
-            failure.emplace(reply.security, "Error Returned", 0, BrokerErrorName(0));
+        m_transport->CallServer(m_socket, RemoteProcedure, Param, RpcVersion, m_timeLimit, m_reply);
+        if (!m_reply.security.empty())
+            failure.emplace(m_reply.security, "Error Returned", 0, BrokerErrorName(0));
     } catch (const EBrokerError &e) {
         failure = e;
-        data.clear();
+        m_reply.data.clear();
         if (isConnectionFailure(e)) {
             setConnected(false);
             disconnected = true;
         }
     } catch (...) {
+        m_reply.data.clear();
         if (m_clearParameters)
             Param.Clear();
         if (timerWasOn)
@@ -475,28 +486,32 @@ std::string TRelvane::InvokeRaw()
         m_keepAliveTimer->start();
 
     if (!failure)
-        return data;
+        return m_reply.data;
     LastErrorText = withLoginFailure(failure->what());
     if (OnCallFailure) {
         OnCallFailure(*this);
-        return {};
+        return none;
     }
     if (ShowErrorMsgs == semRaise)
         throw *failure;
-    return data;
+    return m_reply.data;
 }
 
 void TRelvane::Invoke()
 {
     if (m_clearResults)
         Results.clear();
-    const std::vector<std::string> lines = SplitResultLines(InvokeRaw());
-    Results.insert(Results.end(), lines.begin(), lines.end());
+    std::vector<std::string> lines = SplitResultLines(invokeData());
+    if (Results.empty())
+        Results = std::move(lines);
+    else
+        Results.insert(Results.end(), std::make_move_iterator(lines.begin()),
+                       std::make_move_iterator(lines.end()));
 }
 
 void TRelvane::InvokeToList(std::vector<std::string> &lines)
 {
-    lines = SplitResultLines(InvokeRaw());
+    lines = SplitResultLines(invokeData());
 }
 
 std::string TRelvane::InvokeToText()

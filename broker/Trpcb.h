@@ -223,12 +223,14 @@ private:
     void unmarkCaption();
     void terminateTunnel();
     std::string withLoginFailure(const std::string &message) const;
+    const std::string &invokeData();
 
     bool m_clearParameters = true;
     bool m_clearResults = true;
     bool m_connected = false;
     bool m_connecting = false;
     bool m_registered = false;
+    bool m_destroying = false; // the owner window may be going too: leave its caption
     bool m_kernelLogIn = true;
     std::string m_server = "BROKERSERVER";
     int m_timeLimit = 30;
@@ -238,5 +240,7 @@ private:
     std::string m_registeredServer; // "server:port" under which it registered
     QTimer *m_keepAliveTimer = nullptr;
     std::unique_ptr<TZPQWinsock> m_transport;
+    // The last reply; kept so that its room is reused by the next call.
+    ServerReply m_reply;
     std::unique_ptr<BrokerTunnel> m_tunnel;
 };

@@ -1,12 +1,24 @@
 // The flow-sheet main window: its designer forms (one per tab page and the header) and the members every area file shares.
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
+#include "flowsheet/mPatientState.h"
+
 class QChart;
+class QCloseEvent;
+class QEvent;
 class QLineSeries;
+class TBridgeCommentDlg;
+class TfrmCosign;
+class TfrmDovra;
 
 namespace Ui {
 class MainWindow;
@@ -44,6 +56,64 @@ public:
     // Grid columns of the flow sheet, in display order.
     enum FlowsheetColumn { ColDate = 0, ColINR, ColPtNotice, ColTWD, ColComp, FlowsheetColumnCount };
 
+    // ---- Start-up, activation, closing, time-out (fAnticoagulator_startup.cpp)
+
+    // The whole start-up: sign-on, the patient, the user, the clinic and its
+    // settings, the record (locked for this user), every tab filled. Runs
+    // before the event loop. When a step ends the program, the rest is
+    // skipped and ProgramEnded() is true: the window must then never be shown.
+    void FormCreate();
+    // Start-up or a later step decided to end the program.
+    bool ProgramEnded() const { return m_programEnded; }
+    // Ends the program without the close handler: no further start-up step
+    // runs, every modal window still open is closed, the window is hidden and
+    // a running event loop ends. Safe to call more than once.
+    void EndProgram();
+    // Start-up progress: 10, 30, 40, 50, 60, 70, then 99 when complete.
+    int loadStage() const { return LoadStage; }
+    TPatientState &state() { return m_state; }
+    const TPatientState &state() const { return m_state; }
+
+    // The windows the program entry creates after this one, and the splash
+    // shown during start-up (closed at the first activation if still open).
+    void SetStartupWindows(TfrmCosign *cosign, TfrmDovra *dovra, TBridgeCommentDlg *bridging);
+    void SetSplashWindow(QWidget *splash);
+    TfrmCosign *frmCosign() const { return m_frmCosign; }
+    TfrmDovra *frmDovra() const { return m_frmDovra; }
+    TBridgeCommentDlg *BridgeCommentDlg() const { return m_bridgeCommentDlg; }
+
+    // What Help and About open, provided by the program around the window:
+    // the help window at a topic (0: the contents), the about window.
+    void SetHelpViewer(std::function<void(int topic)> viewer) { m_helpViewer = std::move(viewer); }
+    void SetAboutViewer(std::function<void()> viewer) { m_aboutViewer = std::move(viewer); }
+
+    // Loads and applies the settings of a clinic; ends the program when the
+    // clinic is not set up. Also run when the user chooses another clinic.
+    void LoadSiteParameters(const QString &clinicKey);
+
+    // 2 when the second date is a later calendar day than the first, else 1.
+    // A second date in 1899 (none) is first replaced by the last-INR date
+    // label's date, which is then remembered as the previous INR.
+    int CompareINRDates(const QDateTime &first, QDateTime second);
+
+    // The idle timer's hooks: without the countdown while start-up is before
+    // its lock (LoadStage below 70); the action closes the window.
+    bool TimeoutCondition();
+    void TimeOutAction();
+    bool GetTimedOut();
+
+    // The window stops staying on top of other windows (after start-up it
+    // stays on top until the first activation or the user's first action).
+    void MakeNormalWindow();
+
+    // F1: the help topic of the tab page holding the focus.
+    int ContextHelpTopic() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void setupPages();
     void setupChart();
@@ -62,4 +132,90 @@ private:
 
     // The INR chart's one line series; the chart view owns the chart and the chart owns it.
     QLineSeries *serINR = nullptr;
+
+    // ---- Start-up, activation, closing (fAnticoagulator_startup.cpp)
+    void setupStartup();
+    // True (and nothing more happens) once the program is ending.
+    bool ending() const { return m_programEnded; }
+    bool startupSteps();
+    bool applyPatientLine(const QString &line);
+    bool loadClinics();
+    void showLastLab();
+    void loadLabINRs();
+    void showAddress();
+    void showPhones();
+    void clearBrokerResults();
+    bool loadRecord();
+    void applyRecordHeader(const QString &header);
+    void markNewPatient();
+    void loadOutsideINRs(const QString &query);
+    void FormActivate();
+    void FormClose();
+    void trackActivation(QEvent *event);
+
+    // ---- Menus and context help (fAnticoagulator_menus.cpp)
+    void setupMenus();
+    void mnuEditClick();
+    void mnuUndoClick();
+    void mnuCutClick();
+    void mnuCopyClick();
+    void mnuPasteClick();
+    void showMainTab(QWidget *page, bool focus);
+    void mnuContentsClick();
+    void mnuLastBrokerCallClick();
+    void mnuAboutClick();
+    void ContextHelp();
+
+    // ---- Pieces of other areas that start-up runs
+    // Flow sheet: fills the grid and the entry lists; returns the outside-INR query text.
+    QString LoadFlowsheet(const QStringList &lines);
+    void AddINRPoint(const QString &value, const QString &x, const QString &date, bool requireNonNegative);
+    // Outside results for the chart, and the most recent one for the last-INR labels.
+    void LoadOutsideINRs(const QStringList &lines);
+    void ColorLastINR();
+    void ToggleDemVisible();
+    // The percent-in-goal and show-rate groups from their lines.
+    void ShowPercentInGoal(const QString &line);
+    void ShowShowRate(const QString &line);
+    // Preferences.
+    void LoadIndications();
+    void btnCUpdateClick();
+    // Record line 6 (bridging) and header piece 21 (no-draw weekdays).
+    void LoadBridging(const QString &line);
+    void LoadNoDrawDays(const QString &digits);
+    // Dosing from the last entry (or suggested), and the suggested pattern.
+    void LoadDosingFromLastEntry();
+    void LoadSuggestedDosing(float strength);
+    // Outside lab and new entry.
+    void btnNEntryClick();
+    void PrefillOutsideLab();
+    void ResumeTempSave();
+    // Next draw: the pickers from LoadedNextDrawDate.
+    void LoadNextDrawPickers();
+    // Encounter filing by the clinic settings ("Dovra Data" group).
+    void ApplyEncounterFiling();
+
+    // ---- State
+    TPatientState m_state;
+    int LoadStage = 0;
+    bool TabletWarningShown = false;
+    bool DoseWarningShown = false;
+    bool IndicationChanging = false;
+    bool UseICD10 = false;
+
+    bool m_programEnded = false;
+    bool m_startupRunning = false;
+    bool m_recordLocked = false;   // this run took the record's lock
+    bool m_closing = false;        // TimeOutAction's close is under way
+    QString m_reminderPrefix;
+    QString m_reminderText;
+    QPointer<TfrmCosign> m_frmCosign;
+    QPointer<TfrmDovra> m_frmDovra;
+    QPointer<TBridgeCommentDlg> m_bridgeCommentDlg;
+    QPointer<QWidget> m_splash;
+    std::function<void(int)> m_helpViewer;
+    std::function<void()> m_aboutViewer;
+    // Activation: the window that became active when this one lost it.
+    QPointer<QWidget> m_activeAfterUs;
+    bool m_lostToMessageBox = false;
 };

@@ -129,19 +129,16 @@ int connectBack(const std::string &address, int port)
 } // namespace
 
 // One client connection: its socket (replaced by the callback socket in that
-// protocol) and its thread. The socket is guarded so that stop() can shut it
-// down while the thread waits on it.
+// protocol) and its thread. The mutex orders closing against stop()'s
+// shutdown, so that stop() never touches a descriptor number already closed
+// and reused; the number itself is atomic, as the thread reads it freely.
 struct SimServer::Connection {
     std::mutex mutex;
-    int fd = -1;
+    std::atomic<int> fd{-1};
     std::thread thread;
     std::atomic<bool> finished{false};
 
-    int socket()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return fd;
-    }
+    int socket() const { return fd; }
     void replace(int newFd)
     {
         std::lock_guard<std::mutex> lock(mutex);

@@ -492,6 +492,7 @@ TEST_F(BridgeCommentForm, has_its_controls_and_stays_hidden_when_created)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.windowTitle(), "Bridging Comments");
     EXPECT_EQ(dialog.size(), QSize(297, 232));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     checkControls(&dialog, {
                                {"lblEnterComments", "QLabel", "Enter Comments:"},
                                {"memBridging", "QPlainTextEdit", ""},

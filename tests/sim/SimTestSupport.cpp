@@ -307,6 +307,10 @@ std::optional<RawResponse> RawClient::farewell()
 
 std::string Enc(const std::string &text)
 {
+    // The cipher draws from one generator meant for the program's single
+    // thread; these tests encipher from several.
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
     return EncipherCode(text, DefaultCipherTable());
 }
 

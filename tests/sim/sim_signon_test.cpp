@@ -304,3 +304,23 @@ TEST(SimAccess, the_log_has_one_line_per_call_and_no_code)
     }
     EXPECT_EQ(patientLines, 1);
 }
+
+TEST(SimSignOn, a_handle_token_signs_on_once)
+{
+    ServerFixture server;
+    RawClient first(server.port());
+    first.connectSingle();
+    SignOn(first, "NURSE1234", "NURSE.5678");
+    const auto token = first.lines("ZES GET CCOW TOKEN");
+    ASSERT_EQ(token.size(), 2u);
+    EXPECT_EQ(token[0].size(), 40u);
+    EXPECT_EQ(token[1], "202");
+    RawClient second(server.port());
+    second.connectSingle();
+    second.lines("ZES SIGNON SETUP");
+    EXPECT_EQ(second.lines("ZES AV CODE", {TestParam::lit(token[0])}).at(0), "202"); // sent as it is
+    RawClient third(server.port());
+    third.connectSingle();
+    EXPECT_EQ(third.lines("ZES AV CODE", {TestParam::lit(token[0])}), InvalidPair);
+    EXPECT_NE(RawClient(server.port()).call("ZES GET CCOW TOKEN").security, "");
+}

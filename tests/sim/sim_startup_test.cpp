@@ -4,9 +4,11 @@
 #include "SimTestSupport.h"
 
 #include "sim/SimDates.h"
+#include "sim/SimDb.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -427,4 +429,88 @@ TEST(SimVariants, database_wide_conditions)
         EXPECT_EQ(c.lines("BLIX1 PTCHECK", {TestParam::lit("102")}), std::vector<std::string>{"99"});
         EXPECT_EQ(c.lines("BLIX1 PTCHECK", {TestParam::lit("101")}), std::vector<std::string>{"0"});
     }
+}
+
+// The start-up calls in the client's order, for every demo patient, with the
+// shape of every answer.
+TEST_F(SimStartup, the_whole_start_up_sequence_for_each_patient)
+{
+    for (const char *dfn : {"101", "102", "103", "104", "105", "106", "107", "108", "109"}) {
+        SCOPED_TRACE(dfn);
+        const std::string patient = first("BLIX PATIENT", {TestParam::lit(dfn)});
+        ASSERT_EQ(pieceCount(patient), 10);
+        const std::string visit = P(patient, 10);
+        const std::string check = first("BLIX1 PTCHECK", {TestParam::lit(dfn)});
+        const bool isNew = check == "1";
+        EXPECT_EQ(isNew, std::string(dfn) == "102");
+        EXPECT_EQ(first("WQWU HASKEY", {TestParam::lit("ZEPROGMODE")}), "1");
+        EXPECT_EQ(pieceCount(first("BLIX PROVIDER", {})), 3);
+        EXPECT_EQ(pharmacist.lines("BLIXSET GETCLINS").size(), 3u);
+        const auto settings = pharmacist.lines("BLIXSET GET", {TestParam::lit(P(patient, 8)), TestParam::lit(visit)});
+        ASSERT_EQ(settings.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(pieceCount(settings[i]), (std::array<int, 4>{18, 8, 11, 2}[i]));
+        EXPECT_FALSE(P(settings[1], 5).empty()); // the letter heading: the clinic is set up
+        for (const std::string &l : pharmacist.lines("BLIXSET INDICS", {TestParam::lit(visit)}))
+            EXPECT_EQ(pieceCount(l), 2) << l;
+        const auto hct = pharmacist.lines("BLIX HCT", {TestParam::lit(dfn)});
+        if (!hct.empty()) {
+            EXPECT_EQ(pieceCount(hct[0]), 3);
+        }
+        for (const std::string &l : pharmacist.lines("BLIX INR", {TestParam::lit(dfn)}))
+            EXPECT_EQ(pieceCount(l), 4) << l;
+        EXPECT_EQ(pieceCount(first("BLIX3 PTADR", {TestParam::lit(dfn)})), 8);
+        EXPECT_EQ(pieceCount(first("BLIX3 PTFONE", {TestParam::lit(dfn)})), 2);
+        std::string query;
+        if (!isNew) {
+            const auto record = pharmacist.lines("BLIX1 ACDATA", {TestParam::lit(dfn), TestParam::lit(visit)});
+            ASSERT_EQ(record.size(), 6u);
+            EXPECT_EQ(pieceCount(record[3]), 21);
+            EXPECT_EQ(P(record[3], 1), dfn);
+            const bool inUse = P(P(record[3], 19), 1, '|') == "1";
+            EXPECT_EQ(inUse, std::string(dfn) == "103");
+            if (inUse)
+                continue; // the client ends here, without the lock
+            EXPECT_EQ(first("BLIX1 LOCK", {TestParam::lit(std::string(dfn) + "^201")}), "1");
+            query = "^";
+            for (const Entry &e : groups(pharmacist.lines("BLIX1 FLOWTT", {TestParam::lit(dfn)}))) {
+                const std::string date = P(P(e.line, 1), 2, '|');
+                if (!P(e.line, 3).empty() && readDate(date) > TestToday.addMonths(-6))
+                    query += "^" + P(e.line, 3) + "^" + date;
+            }
+        }
+        for (const std::string &l : pharmacist.lines("BLIX1 OUTINR", {TestParam::lit(query)}))
+            EXPECT_EQ(pieceCount(l), 3) << l;
+        EXPECT_EQ(pieceCount(first("BLIX1 PCGOAL", {TestParam::lit(dfn), TestParam::lit("1")})), 2);
+        EXPECT_EQ(pieceCount(first("BLIX2 SHOWRATE", {TestParam::lit(dfn)})), 2);
+        if (!isNew) {
+            EXPECT_EQ(first("BLIX1 UNLOCK", {TestParam::lit(dfn)}), "1");
+        }
+    }
+}
+
+TEST_F(SimStartup, deleting_a_note_on_closing)
+{
+    {
+        sim::Db db(server.dbPath(), sim::Db::OpenMode::ExistingOnly);
+        db.exec("INSERT INTO notes (ien, dfn, title, author, status, created_at) VALUES "
+                "(501, 101, '1102', 201, 'unsigned', '2024-05-01'), (502, 101, '1102', 202, 'unsigned', '2024-05-01'), "
+                "(503, 101, '1102', 201, 'signed', '2024-05-01')");
+    }
+    EXPECT_EQ(first("HOB DELETE RECORD", {TestParam::lit("501")}), "0");
+    EXPECT_EQ(first("HOB DELETE RECORD", {TestParam::lit("501")}), "1^No such note.");
+    EXPECT_EQ(first("HOB DELETE RECORD", {TestParam::lit("502")}), "1^Only the author may delete an unsigned note.");
+    EXPECT_EQ(first("HOB DELETE RECORD", {TestParam::lit("503")}), "1^The note has been signed and cannot be deleted.");
+}
+
+TEST(SimDateFormat, dates_follow_the_short_date_format_setting)
+{
+    ServerFixture server("standard", [](sim::ServerConfig &c) { c.dates.shortDateFormat = QStringLiteral("dd/MM/yyyy"); });
+    RawClient c(server.port());
+    c.connectSingle();
+    SignOnWithContext(c, "PHARM1234", "PHARM.5678");
+    EXPECT_EQ(P(c.lines("BLIX PATIENT", {TestParam::lit("101")}).at(0), 7).substr(0, 11), "01/05/2024@");
+    EXPECT_EQ(P(c.lines("BLIX1 ACDATA", {TestParam::lit("101"), TestParam::lit("")}).at(3), 4), "01/05/2024");
+    EXPECT_EQ(c.lines("BLIX1 OUTINR", {TestParam::lit("^^2.4^28/04/2024")}),
+              (std::vector<std::string>{"2.4^45410^28/04/2024"}));
 }

@@ -1,0 +1,71 @@
+// The flow sheet's calls to the server in screen text, counted and timed.
+#include "flowsheet/rCalls.h"
+
+#include "broker/Trpcb.h"
+#include "broker/WQNet.h"
+#include "common/Win1252.h"
+
+namespace {
+
+TRpcStatistics statistics;
+
+// Adds the call's time to the statistics whichever way the call ends.
+class CallTimer
+{
+public:
+    CallTimer() : m_start(std::chrono::steady_clock::now()) {}
+    ~CallTimer()
+    {
+        ++statistics.Calls;
+        statistics.Waiting += std::chrono::steady_clock::now() - m_start;
+    }
+    CallTimer(const CallTimer &) = delete;
+    CallTimer &operator=(const CallTimer &) = delete;
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+};
+
+} // namespace
+
+QStringList BrokerResults()
+{
+    QStringList lines;
+    if (AppBroker == nullptr)
+        return lines;
+    lines.reserve(static_cast<qsizetype>(AppBroker->Results.size()));
+    for (const std::string &line : AppBroker->Results)
+        lines.append(Win1252ToUnicode(line));
+    return lines;
+}
+
+QStringList RpcLines(const std::string &name, const RpcValues &values)
+{
+    {
+        const CallTimer timer;
+        CallRpc(name, values);
+    }
+    return BrokerResults();
+}
+
+QString RpcLine(const std::string &name, const RpcValues &values)
+{
+    std::string line;
+    {
+        const CallTimer timer;
+        line = CallRpcLine(name, values);
+    }
+    return Win1252ToUnicode(line);
+}
+
+void ResetBrokerResults()
+{
+    EnsureBroker();
+    AppBroker->Results.clear();
+    AppBroker->setClearParameters(true);
+    AppBroker->setClearResults(true);
+}
+
+TRpcStatistics RpcStatistics() { return statistics; }
+
+void ResetRpcStatistics() { statistics = {}; }

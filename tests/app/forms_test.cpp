@@ -1,0 +1,178 @@
+// The splash and about windows: their controls, pictures and the texts they
+// take from the program file's version values and CRC; plus the screenshot
+// renderer (disabled unless asked for).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ostream>
+
+#include "app/fAbout.h"
+#include "app/fSplash.h"
+#include "common/FileVersion.h"
+
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+template <typename T = QWidget> T *find(QWidget *root, const char *name)
+{
+    return root->findChild<T *>(QString::fromLatin1(name));
+}
+
+QString labelText(QWidget *root, const char *name)
+{
+    auto *label = find<QLabel>(root, name);
+    return label ? label->text() : QStringLiteral("<no label %1>").arg(QString::fromLatin1(name));
+}
+
+// The test program itself carries the version values of the build.
+QString programFile()
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+// A file without a version block whose CRC-32 is the standard check value.
+class PlainFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("123456789");
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plain.bin");
+};
+
+TEST(SplashForm, is_a_borderless_fixed_window_with_its_picture_and_texts)
+{
+    TfrmSplashTandeo splash(nullptr, programFile());
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(splash.windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_EQ(splash.size(), QSize(386, 412));
+    EXPECT_EQ(splash.minimumSize(), splash.maximumSize());
+
+    auto *picture = find<QLabel>(&splash, "imgSplash");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap().isNull()); // the JPEG decodes from the resources
+
+    const QString version = FileVersionValue(programFile(), "FileVersion");
+    ASSERT_FALSE(version.isEmpty());
+    EXPECT_EQ(labelText(&splash, "lblTitle"), "Tandeo Flow Sheet");
+    EXPECT_EQ(find(&splash, "lblTitle")->accessibleName(), "Tandeo Flow Sheet version " + version);
+    EXPECT_EQ(labelText(&splash, "lblVersion"), "version " + version);
+    auto *statement = find<QPlainTextEdit>(&splash, "memAccessibility");
+    ASSERT_NE(statement, nullptr);
+    EXPECT_TRUE(statement->isReadOnly());
+    EXPECT_FALSE(statement->toPlainText().isEmpty());
+}
+
+TEST_F(PlainFile, splash_of_a_file_without_version_values_shows_the_bare_prefix)
+{
+    TfrmSplashTandeo splash(nullptr, path);
+    EXPECT_EQ(labelText(&splash, "lblVersion"), "version ");
+    EXPECT_EQ(find(&splash, "lblTitle")->accessibleName(), "Tandeo Flow Sheet version ");
+}
+
+TEST(SplashForm, takes_the_focus_to_its_title_when_shown)
+{
+    TfrmSplashTandeo splash(nullptr, programFile());
+    splash.show();
+    QApplication::processEvents();
+    EXPECT_EQ(splash.focusWidget(), find(&splash, "lblTitle"));
+}
+
+TEST(AboutForm, shows_the_program_files_version_values)
+{
+    TfrmAboutTandeo about(nullptr, programFile());
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_TRUE(about.isModal());
+    const auto value = [](const char *key) {
+        const QString v = FileVersionValue(programFile(), QString::fromLatin1(key));
+        EXPECT_FALSE(v.isEmpty()) << key;
+        return v;
+    };
+    EXPECT_EQ(labelText(&about, "lblCompanyName"), "Developed by the " + value("CompanyName"));
+    EXPECT_EQ(labelText(&about, "lblFileDescription"), "Compiled " + value("FileDescription"));
+    EXPECT_EQ(labelText(&about, "lblFileVersion"), value("FileVersion"));
+    EXPECT_EQ(labelText(&about, "lblInternalName"), value("InternalName"));
+    EXPECT_EQ(labelText(&about, "lblOriginalFileName"), value("OriginalFilename"));
+    EXPECT_EQ(labelText(&about, "lblProductName"), value("ProductName"));
+    EXPECT_EQ(labelText(&about, "lblComments"), value("Comments"));
+    auto *copyright = find<QPlainTextEdit>(&about, "lblLegalCopyright");
+    ASSERT_NE(copyright, nullptr);
+    EXPECT_TRUE(copyright->isReadOnly());
+    EXPECT_EQ(copyright->toPlainText(), value("LegalCopyright"));
+    EXPECT_EQ(copyright->textCursor().position(), 0);
+    EXPECT_TRUE(labelText(&about, "lblCRC").contains(QRegularExpression("^CRC: [0-9A-F]{8}$")))
+        << labelText(&about, "lblCRC").toStdString();
+    auto *picture = find<QLabel>(&about, "imgAbout");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap().isNull());
+}
+
+TEST_F(PlainFile, about_shows_the_crc_as_eight_upper_case_hex_digits)
+{
+    TfrmAboutTandeo about(nullptr, path);
+    EXPECT_EQ(labelText(&about, "lblCRC"), "CRC: CBF43926");
+    EXPECT_EQ(labelText(&about, "lblCompanyName"), "Developed by the ");
+    EXPECT_EQ(labelText(&about, "lblFileDescription"), "Compiled ");
+    EXPECT_EQ(labelText(&about, "lblFileVersion"), "");
+}
+
+TEST_F(PlainFile, about_pads_a_small_crc_with_leading_zeros)
+{
+    // "a" has the CRC-32 E8B7BE43, the empty file 00000000.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.close();
+    TfrmAboutTandeo about(nullptr, path);
+    EXPECT_EQ(labelText(&about, "lblCRC"), "CRC: 00000000");
+}
+
+TEST(AboutForm, ok_closes_it)
+{
+    TfrmAboutTandeo about(nullptr, programFile());
+    about.open();
+    ASSERT_TRUE(about.isVisible());
+    auto *ok = find<QPushButton>(&about, "btnOK");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "OK");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+// Pictures for review: scripts/screenshots.sh runs this with
+// --gtest_also_run_disabled_tests; TANDEO_SCREENSHOT_DIR names the folder.
+TEST(AppFormsScreenshots, DISABLED_RenderSplashAndAbout)
+{
+    const QString dir = qEnvironmentVariable("TANDEO_SCREENSHOT_DIR", "screenshots");
+    QDir().mkpath(dir);
+    TfrmSplashTandeo splash(nullptr, programFile());
+    splash.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(splash.grab().save(dir + "/splash.png"));
+    TfrmAboutTandeo about(nullptr, programFile());
+    about.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(about.grab().save(dir + "/about.png"));
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// The encounter window "Service Connection" and its visit-related questions
+// frame: every control with its name, type, caption, tag and initial state;
+// plus the screenshot renderer (disabled unless asked for).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+#include "encounter/fDovra.h"
+#include "encounter/mVisitRelated.h"
+
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+template <typename T = QWidget> T *find(QWidget *root, const char *name)
+{
+    return root->findChild<T *>(QString::fromLatin1(name));
+}
+
+// One question's pair of boxes, in the order the frame shows them (top to
+// bottom), with their captions and tags.
+struct Question
+{
+    const char *yes;
+    const char *yesCaption;
+    int yesTag;
+    const char *no;
+    const char *noCaption;
+    int noTag;
+};
+
+const std::vector<Question> kRows = {
+    {"chkSCYes", "Service Connected Condition     Yes", 1, "chkSCNo", "Service Connected Condition    No", 11},
+    {"chkCVYes", "Combat Vet (Combat Related)     Yes", 7, "chkCVNo", "Combat Vet (Combat Related)    No", 17},
+    {"chkAOYes", "Agent Orange Exposure     Yes", 2, "chkAONo", "Agent Orange Exposure    No", 12},
+    {"chkIRYes", "Ionizing Radiation Exposure     Yes", 3, "chkIRNo", "Ionizing Radiation Exposure    No", 13},
+    {"chkECYes", "Southwest Asia Conditions     Yes", 4, "chkECNo", "Southwest Asia Conditions     No", 14},
+    {"chkSHDYes", "Shipboard Hazard and Defense     Yes", 8, "chkSHDNo", "Shipboard Hazard and Defense     No", 18},
+    {"chkMSTYes", "MST     Yes", 5, "chkMSTNo", "MST     No", 15},
+    {"chkHNCYes", "Head and/or Neck Cancer    Yes", 6, "chkHNCNo", "Head and/or Neck Cancer    No", 16},
+};
+
+TEST(VisitRelatedForm, has_a_yes_and_a_no_box_per_question_with_caption_and_tag)
+{
+    TfraVisitRelated frame;
+    auto *group = find<QGroupBox>(&frame, "gbVisitRelatedTo");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), "Visit Related To");
+    EXPECT_EQ(find<QLabel>(&frame, "lblSCYes")->text(), "Yes");
+    EXPECT_EQ(find<QLabel>(&frame, "lblSCNo")->text(), "No");
+    for (const Question &q : kRows) {
+        SCOPED_TRACE(q.yes);
+        auto *yes = find<QCheckBox>(&frame, q.yes);
+        auto *no = find<QCheckBox>(&frame, q.no);
+        ASSERT_NE(yes, nullptr);
+        ASSERT_NE(no, nullptr);
+        EXPECT_EQ(yes->text(), q.yesCaption);
+        EXPECT_EQ(no->text(), q.noCaption);
+        EXPECT_EQ(yes->property("Tag").toInt(), q.yesTag);
+        EXPECT_EQ(no->property("Tag").toInt(), q.noTag);
+        EXPECT_TRUE(yes->isEnabled());
+        EXPECT_TRUE(no->isEnabled());
+        EXPECT_FALSE(yes->isChecked());
+        EXPECT_FALSE(no->isChecked());
+        // Yes and No are separate boxes: the rules, not the boxes, keep them apart.
+        EXPECT_FALSE(yes->autoExclusive());
+    }
+}
+
+// Shown, the rows run top to bottom in the order SC, CV, AO, IR, EC, SHAD,
+// MST, HNC; each Yes box is narrow enough that only the box shows, in the
+// column under "Yes", and its No box follows it on the same row.
+TEST(VisitRelatedForm, rows_run_in_their_order_with_narrow_yes_boxes)
+{
+    TfraVisitRelated frame;
+    frame.resize(frame.sizeHint());
+    frame.show();
+    QApplication::processEvents();
+    const auto top = [&frame](const char *name) { return find(&frame, name)->mapTo(&frame, QPoint()).y(); };
+    const auto left = [&frame](const char *name) { return find(&frame, name)->mapTo(&frame, QPoint()).x(); };
+    int previous = top("lblSCYes");
+    for (const Question &q : kRows) {
+        SCOPED_TRACE(q.yes);
+        EXPECT_GT(top(q.yes), previous);
+        EXPECT_EQ(top(q.yes), top(q.no));
+        EXPECT_LT(left(q.yes), left(q.no));
+        QWidget *yes = find(&frame, q.yes);
+        EXPECT_LE(yes->width(), 24);
+        EXPECT_LT(yes->width(), yes->sizeHint().width());
+        previous = top(q.yes);
+    }
+}
+
+TEST(DovraForm, has_its_controls_and_stays_hidden_when_created)
+{
+    TfrmDovra form;
+    QApplication::processEvents();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.windowTitle(), "Service Connection");
+
+    auto *memo = find<QPlainTextEdit>(&form, "memSvcConn");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(memo->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(memo->palette().color(QPalette::Base), form.palette().color(QPalette::Button));
+
+    auto *frame = find<TfraVisitRelated>(&form, "fraVisitRelated");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(find(frame, "chkSCYes"), nullptr);
+    // Left half the memo, right half the questions.
+    form.show();
+    QApplication::processEvents();
+    EXPECT_LT(memo->geometry().right(), frame->geometry().left());
+
+    auto *ok = find<QPushButton>(&form, "btnOK");
+    auto *cancel = find<QPushButton>(&form, "btnCancel");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(ok->text(), "&OK");
+    EXPECT_EQ(ok->toolTip(), "Click to Accept changes");
+    EXPECT_EQ(cancel->text(), "&Cancel");
+    EXPECT_EQ(cancel->toolTip(), "Click to Cancel Changes");
+}
+
+// A fixed dialog without title-bar buttons, ended by "&Cancel" with the
+// Cancel result.
+TEST(DovraForm, is_a_fixed_dialog_that_cancel_ends_with_the_cancel_result)
+{
+    TfrmDovra form;
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinMaxButtonsHint));
+
+    form.open();
+    ASSERT_TRUE(form.isVisible());
+    QTest::mouseClick(find<QPushButton>(&form, "btnCancel"), Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+// Pictures for review: scripts/screenshots.sh runs this with
+// --gtest_also_run_disabled_tests; TANDEO_SCREENSHOT_DIR names the folder.
+TEST(EncounterFormsScreenshots, DISABLED_RenderDovra)
+{
+    const QString dir = qEnvironmentVariable("TANDEO_SCREENSHOT_DIR", "screenshots");
+    QDir().mkpath(dir);
+    TfrmDovra form;
+    find<QPlainTextEdit>(&form, "memSvcConn")
+        ->setPlainText("Service Connected: 70%\nRated Disabilities:\n  TINNITUS (10%)\n"
+                       "  KNEE CONDITION (30%)\n  HYPERTENSION (10%)");
+    find<QAbstractButton>(&form, "chkSCNo")->setChecked(true);
+    find<QAbstractButton>(&form, "chkCVYes")->setChecked(true);
+    for (const char *name : {"chkIRYes", "chkIRNo", "chkSHDYes", "chkSHDNo"})
+        find(&form, name)->setEnabled(false);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.grab().save(dir + "/dovra.png"));
+}
+
+} // namespace
