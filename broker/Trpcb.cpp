@@ -136,10 +136,16 @@ void TRelvane::readSettings()
         }
         return text;
     };
-    m_clearParameters = value("ClearParameters", "1").trimmed().toInt() != 0;
-    m_clearResults = value("ClearResults", "1").trimmed().toInt() != 0;
+    // A stored text that is no number counts as the default number.
+    auto number = [&value](const char *name, int fallback) {
+        bool ok = false;
+        const int n = value(name, QByteArray::number(fallback).constData()).trimmed().toInt(&ok);
+        return ok ? n : fallback;
+    };
+    m_clearParameters = number("ClearParameters", 1) != 0;
+    m_clearResults = number("ClearResults", 1) != 0;
     m_server = value("Server", "BROKERSERVER").toStdString();
-    ListenerPort = value("ListenerPort", "9200").trimmed().toInt();
+    ListenerPort = number("ListenerPort", 9200);
 }
 
 TRelvane::~TRelvane()

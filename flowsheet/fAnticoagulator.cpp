@@ -60,6 +60,7 @@ TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
     setupGrid();
     setupDesignStates();
     setupTabOrder();
+    setupStartupAreas();
 }
 
 TfrmZavuruzoredaz::~TfrmZavuruzoredaz() = default;

@@ -6,19 +6,24 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "flowsheet/mINRSeries.h"
 #include "flowsheet/mPatientState.h"
 
 class QChart;
 class QCloseEvent;
 class QEvent;
+class QGraphicsSimpleTextItem;
 class QLineSeries;
 class TBridgeCommentDlg;
 class TfrmCosign;
 class TfrmDovra;
+struct TDosingPattern;
 
 namespace Ui {
 class MainWindow;
@@ -151,7 +156,9 @@ private:
     void loadOutsideINRs(const QString &query);
     void FormActivate();
     void FormClose();
-    void trackActivation(QEvent *event);
+    void SetStaticTextTabStopTrue();
+    // Files the pending progress note (the closing's "Yes").
+    void FilePendingNote();
 
     // ---- Menus and context help (fAnticoagulator_menus.cpp)
     void setupMenus();
@@ -195,6 +202,50 @@ private:
     // Encounter filing by the clinic settings ("Dovra Data" group).
     void ApplyEncounterFiling();
 
+    // ---- The start-up pieces' own handlers and helpers (fAnticoagulator_display.cpp,
+    //      _preferences.cpp, _dosing.cpp, _entry.cpp, _misc.cpp)
+    // Connects the handlers of those areas; run once by the constructor.
+    void setupStartupAreas();
+    void setupDisplayArea();
+    void setupPreferencesArea();
+    void setupEntryArea();
+    // Chart: the mark above point j; the title for a goal ("INR  (Goal: 2.0-3.0)").
+    QString serINRGetMarkText(int index) const;
+    void SetINRChartTitle(const QString &goal);
+    // The date labels under the points and the marks above them, after the points changed.
+    void refreshINRChart();
+    void placeINRMarks();
+    // New-patient instructions: "X" closes them and brings the chart and groups back.
+    void btnCloseInstrClick();
+    // Scrolls the grid so that data row `row` is the first in view, now and
+    // once the grid has its real size.
+    void scrollGridToRow(int row);
+    // "Not while the window is being loaded": start-up has not completed.
+    bool WindowLoading() const { return LoadStage < 99; }
+    // The record's indication: the list looks the text up; the code box takes
+    // the code only when it is still empty.
+    void LoadIndicationFromRecord(const QString &text, const QString &code);
+    void cbxIndicChange();
+    void ckbPmsgClick();
+    void ckbDCClick();
+    void memSpInEChange();
+    void memRiskChange();
+    void memPeopleChange();
+    void ckbBridgingClick();
+    void ckbBridgeCommentsClick();
+    // Dosing: writes a loaded pattern into the group; selects a strength in cboPS.
+    void applyDosingPattern(const TDosingPattern &pattern);
+    void SelectPillStrength(const QString &key);
+    // Fee basis radio buttons.
+    void rbFeeNoClick();
+    void rbFeePrimClick();
+    void rbFeeSecClick();
+    // Enables or disables a control together with every control inside it.
+    static void EnableChildControls(QWidget *control, bool enabled);
+
+    // Tests of the areas reach the members through this one friend.
+    friend struct TfrmZavuruzoredazProbe;
+
     // ---- State
     TPatientState m_state;
     int LoadStage = 0;
@@ -207,6 +258,7 @@ private:
     bool m_startupRunning = false;
     bool m_recordLocked = false;   // this run took the record's lock
     bool m_closing = false;        // TimeOutAction's close is under way
+    bool m_closeFailed = false;    // ... and the close handler failed
     QString m_reminderPrefix;
     QString m_reminderText;
     QPointer<TfrmCosign> m_frmCosign;
@@ -215,7 +267,13 @@ private:
     QPointer<QWidget> m_splash;
     std::function<void(int)> m_helpViewer;
     std::function<void()> m_aboutViewer;
-    // Activation: the window that became active when this one lost it.
-    QPointer<QWidget> m_activeAfterUs;
+    // Activation: the window active in between was a message box.
     bool m_lostToMessageBox = false;
+    // The INR chart's points as the series holds them, and the mark above each.
+    std::vector<TINRPoint> m_inrPoints;
+    std::vector<QGraphicsSimpleTextItem *> m_inrMarks;
+    // The last time of day the appointment-time picker accepted.
+    QTime LastAcceptedTime;
+    // Data row of the grid to show first once the grid is laid out (-1: none).
+    int m_gridFirstRow = -1;
 };

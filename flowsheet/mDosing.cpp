@@ -85,8 +85,20 @@ std::optional<double> readNumber(const QString &text, const TNumberFormat &forma
     while (end > begin && text.at(end - 1).unicode() <= ' ')
         --end;
     QString number = text.mid(begin, end - begin);
-    if (!format.Group.isEmpty() && format.Group != format.Decimal)
-        number.remove(format.Group);
+    if (!format.Group.isEmpty() && format.Group != format.Decimal && number.contains(format.Group)) {
+        // Thousands separators only where grouping puts them ("1,234.5"), so
+        // that "2.5" is not read as 25 where "." groups thousands.
+        const qsizetype point = number.indexOf(format.Decimal);
+        QString integer = point < 0 ? number : number.left(point);
+        const QString rest = point < 0 ? QString() : number.mid(point);
+        const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(")
+                                         + QRegularExpression::escape(format.Group)
+                                         + QStringLiteral("\\d{3})+$"));
+        if (!grouped.match(integer).hasMatch())
+            return std::nullopt;
+        integer.remove(format.Group);
+        number = integer + rest;
+    }
     if (format.Decimal != QLatin1String(".")) {
         if (number.contains(QLatin1Char('.')))
             return std::nullopt;

@@ -132,7 +132,10 @@ struct TDosingRow {
     bool Valid = true;
     int InvalidDay = -1;
     QString ErrorText;
-    TDayTexts DayTexts; // texts for the other row's boxes (computed rows only)
+    // Computed rows only: the shortest texts of the values, for the other
+    // row's boxes, whose change handlers then settle them ("0.33333334" ->
+    // "0.33") and give the milligram row's warning.
+    TDayTexts DayTexts;
     QString TotalText;  // text for the row's total box
 };
 

@@ -1,6 +1,7 @@
 // Procedure registry, access rules and dispatch of the stand-in server.
 #include "sim/SimProcedures.h"
 
+#include "broker/RemoteProcedures.h"
 #include "sim/SimLog.h"
 
 #include <array>
@@ -17,6 +18,8 @@ std::array<std::span<const Procedure>, 2> tables()
 std::string refusalFor(const Procedure *proc, const Session &session, std::string_view name)
 {
     const std::string quoted = "Remote procedure '" + std::string(name) + "'";
+    if (!proc && RemoteProcedureArea(name))
+        return quoted + " is not available on this server yet.";
     if (!proc)
         return quoted + " doesn't exist on the server.";
     if (proc->access == Access::Anyone)

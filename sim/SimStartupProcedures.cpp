@@ -175,6 +175,7 @@ Reply clinicSettings(Session &s, const Params &p)
     std::vector<std::vector<std::string>> lines;
     for (int n : ClinicSettingLinePieces)
         lines.emplace_back(static_cast<std::size_t>(n));
+    // The column names come from the fixed settings table, never from a request.
     std::string columns;
     for (const ClinicSettingField &f : ClinicSettingFields())
         columns += (columns.empty() ? "" : ", ") + std::string(f.column);

@@ -49,6 +49,9 @@ QLabel *labelWithText(QWidget &window, const QString &text)
     return nullptr;
 }
 
+// Where a key typed in the window goes.
+QWidget *focusOf(TfrmTimeout &w) { return w.focusWidget() ? w.focusWidget() : &w; }
+
 TEST_F(CountdownTest, ShowsTheWarningTextsAndTheCountButton)
 {
     TfrmTimeout form;
@@ -126,8 +129,9 @@ TEST_F(CountdownTest, ShowIdleCountdownReportsWhetherItRanOut)
              QTest::mouseClick(w.cmdContinue(), Qt::LeftButton);
          },
          false},
-        {"Escape", [](TfrmTimeout &w) { QTest::keyClick(&w, Qt::Key_Escape); }, false},
-        {"Enter on the button", [](TfrmTimeout &w) { QTest::keyClick(&w, Qt::Key_Return); }, false},
+        {"Escape", [](TfrmTimeout &w) { QTest::keyClick(focusOf(w), Qt::Key_Escape); }, false},
+        {"Enter on the button", [](TfrmTimeout &w) { QTest::keyClick(focusOf(w), Qt::Key_Return); },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

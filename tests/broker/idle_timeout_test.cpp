@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -302,6 +303,7 @@ TEST_F(IdleWatchTest, InputDuringTheCountdownDoesNotStackASecondCountdown)
     EXPECT_EQ(modals.pending(), 0u);
     EXPECT_EQ(sounds, 2) << "one countdown only";
     EXPECT_EQ(window.actionCalls, 1);
+    EXPECT_FALSE(IdleWatchTimer()->running()) << "input during the countdown left the timer stopped";
 }
 
 TEST_F(IdleWatchTest, SetIdleTimeoutSetsThePeriodFromNowAndAfterEachInput)
@@ -383,6 +385,24 @@ TEST_F(IdleWatchTest, CallbacksOfADestroyedOwnerAreNotCalled)
     EXPECT_EQ(modals.pending(), 0u);
     EXPECT_TRUE(IdleTimedOut());
     EXPECT_EQ(actionCalls, 0);
+}
+
+TEST(IdleWatchOnQtTimersTest, ExpiresOnTheProgramsOwnTimer)
+{
+    ASSERT_EQ(SetIdleClock(nullptr), nullptr) << "Qt's timers in force";
+    int actionCalls = 0;
+    StartIdleWatch([&] { ++actionCalls; }, [] { return true; });
+    ASSERT_TRUE(IdleWatchTimer()->isActive());
+    EXPECT_EQ(IdleWatchTimer()->interval(), DefaultIdlePeriod);
+    SetIdleTimeout(20);
+    QElapsedTimer waited;
+    waited.start();
+    while (actionCalls == 0 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(actionCalls, 1);
+    EXPECT_TRUE(IdleTimedOut());
+    EXPECT_FALSE(IdleWatchTimer()->isActive());
+    StopIdleWatch();
 }
 
 } // namespace

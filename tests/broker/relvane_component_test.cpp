@@ -55,6 +55,9 @@ TEST_F(RelvaneCreation, StoredSettingsAreRead)
     EXPECT_EQ(broker.Server(), "records.example");
     EXPECT_EQ(broker.ListenerPort, 9300);
     EXPECT_EQ(key.readString("Server"), "records.example");
+
+    key.writeString("ListenerPort", "ninety");
+    EXPECT_EQ(TRelvane().ListenerPort, 9200);
 }
 
 TEST_F(RelvaneCreation, DefaultsOfTheComponent)

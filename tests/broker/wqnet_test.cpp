@@ -35,8 +35,11 @@ const char Context[] = "BLIX ANTICOAGULATION CONTEXT";
 std::string lines(std::initializer_list<const char *> l)
 {
     std::string s;
-    for (const char *x : l)
-        s += (s.empty() ? "" : "\r\n") + std::string(x);
+    bool first = true;
+    for (const char *x : l) {
+        s += (first ? "" : "\r\n") + std::string(x);
+        first = false;
+    }
     return s;
 }
 

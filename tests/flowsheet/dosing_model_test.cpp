@@ -116,7 +116,10 @@ TEST(DosingNumbers, day_text_values)
     EXPECT_FALSE(DayTextValue("", US));
     EXPECT_FALSE(DayTextValue("1.2.3", US));
     EXPECT_FALSE(DayTextValue("abc", US));
-    EXPECT_FALSE(DayTextValue("2.5", German));
+    EXPECT_FALSE(DayTextValue("2.5", German)); // not 25
+    EXPECT_EQ(DayTextValue("1.234,5", German), 1234.5f);
+    EXPECT_FALSE(DayTextValue("1,23.5", US));
+    EXPECT_EQ(DayTextValue("1,234,567", US), 1234567.0f);
     EXPECT_EQ(InvalidNumberText("."), "'.' is not a valid floating point value");
 }
 

@@ -2,6 +2,9 @@
 // refusals of the security segment.
 #include "SimTestSupport.h"
 
+#include "broker/RemoteProcedures.h"
+#include "sim/SimProcedures.h"
+
 #include <gtest/gtest.h>
 
 using namespace simtest;
@@ -323,4 +326,30 @@ TEST(SimSignOn, a_handle_token_signs_on_once)
     third.connectSingle();
     EXPECT_EQ(third.lines("ZES AV CODE", {TestParam::lit(token[0])}), InvalidPair);
     EXPECT_NE(RawClient(server.port()).call("ZES GET CCOW TOKEN").security, "");
+}
+
+TEST(SimAccess, answers_the_program_s_procedures_of_sign_on_and_start_up)
+{
+    std::vector<std::string_view> answered = sim::AnsweredProcedureNames();
+    for (std::string_view name : answered)
+        EXPECT_TRUE(RemoteProcedureArea(name).has_value()) << name << " is not a procedure the program calls";
+    for (const RemoteProcedure &p : RemoteProcedures()) {
+        const bool needed = p.area == ProgramArea::BrokerComponent || p.area == ProgramArea::SignOn ||
+                            p.area == ProgramArea::CallHelpers || p.area == ProgramArea::StartUp;
+        if (needed) {
+            EXPECT_NE(sim::FindProcedure(p.name), nullptr) << p.name;
+        }
+    }
+    for (std::string_view closing : {"BLIX1 UNLOCK", "HOB DELETE RECORD"})
+        EXPECT_NE(sim::FindProcedure(closing), nullptr) << closing;
+
+    ServerFixture server;
+    RawClient c(server.port());
+    c.connectSingle();
+    SignOnWithContext(c, "PHARM1234", "PHARM.5678");
+    // One the program calls that a later version of this server answers.
+    if (!sim::FindProcedure("BLIX2 NOACT")) {
+        EXPECT_EQ(c.call("BLIX2 NOACT", {TestParam::lit("30"), TestParam::lit("1")}).security,
+                  "Remote procedure 'BLIX2 NOACT' is not available on this server yet.");
+    }
 }
