@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "encounter/fDovra.h"
+#include "flowsheet/fBridgeComment.h"
+#include "flowsheet/fCosign.h"
 #include "flowsheet/mINRSeries.h"
 #include "flowsheet/mPatientState.h"
 
@@ -20,9 +23,6 @@ class QCloseEvent;
 class QEvent;
 class QGraphicsSimpleTextItem;
 class QLineSeries;
-class TBridgeCommentDlg;
-class TfrmCosign;
-class TfrmDovra;
 struct TDosingPattern;
 
 namespace Ui {

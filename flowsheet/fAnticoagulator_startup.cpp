@@ -537,11 +537,8 @@ void TfrmZavuruzoredaz::applyRecordHeader(const QString &line)
         if (QChart *chart = m_dem->chrtINR->chart())
             chart->setTitle(QStringLiteral("INR  (Goal: ") + header.Goal + u')');
     }
-    if (!P(line, 3).isEmpty()) {
-        m_header->cbxIndic->SetTextAndLookup(header.IndicationText);
-        if (m_exit->edtICD9->text().isEmpty())
-            m_exit->edtICD9->setText(header.IndicationCode);
-    }
+    if (!P(line, 3).isEmpty())
+        LoadIndicationFromRecord(header.IndicationText, header.IndicationCode);
     if (!header.NextDraw.isEmpty()) {
         m_state.LoadedNextDrawDate = ParseShortDateTime(header.NextDraw);
         LoadNextDrawPickers();
@@ -896,35 +893,3 @@ bool TfrmZavuruzoredaz::GetTimedOut() { return IdleTimedOut(); }
 // TODO(notes): filing the pending note belongs to the notes area; until it
 // lands, "Yes" keeps the note on the server unsigned.
 void TfrmZavuruzoredaz::FilePendingNote() {}
-
-// ---------------------------------------------------------------------------
-// TODO(startup-areas): temporary empty definitions of the pieces of other
-// areas that start-up runs; each moves to its own area file.
-QString TfrmZavuruzoredaz::LoadFlowsheet(const QStringList &lines)
-{
-    const TFlowsheetLoad load = LoadFlowsheetLines(lines, Today());
-    m_state.FlowsheetLines = load.FlowsheetLines;
-    m_state.EntryComments = load.EntryComments;
-    m_state.EntryComplications = load.EntryComplications;
-    m_state.EntryEnteredBy = load.EntryEnteredBy;
-    m_state.LatestEntryNumber = load.LatestEntryNumber;
-    m_state.LatestEntryRow = load.LatestEntryRow;
-    return load.OutsideINRQuery;
-}
-void TfrmZavuruzoredaz::AddINRPoint(const QString &, const QString &, const QString &, bool) {}
-void TfrmZavuruzoredaz::LoadOutsideINRs(const QStringList &) {}
-void TfrmZavuruzoredaz::ColorLastINR() {}
-void TfrmZavuruzoredaz::ToggleDemVisible() {}
-void TfrmZavuruzoredaz::ShowPercentInGoal(const QString &) {}
-void TfrmZavuruzoredaz::ShowShowRate(const QString &) {}
-void TfrmZavuruzoredaz::LoadIndications() {}
-void TfrmZavuruzoredaz::btnCUpdateClick() {}
-void TfrmZavuruzoredaz::LoadBridging(const QString &) {}
-void TfrmZavuruzoredaz::LoadNoDrawDays(const QString &) {}
-void TfrmZavuruzoredaz::LoadDosingFromLastEntry() {}
-void TfrmZavuruzoredaz::LoadSuggestedDosing(float) {}
-void TfrmZavuruzoredaz::btnNEntryClick() {}
-void TfrmZavuruzoredaz::PrefillOutsideLab() {}
-void TfrmZavuruzoredaz::ResumeTempSave() {}
-void TfrmZavuruzoredaz::LoadNextDrawPickers() {}
-void TfrmZavuruzoredaz::ApplyEncounterFiling() {}
