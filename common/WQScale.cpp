@@ -407,9 +407,16 @@ void rescale(QWidget *form, ChildScaling childScaling)
         const QSize before = form->size();
         QRect bounds(form->geometry().topLeft(),
                      QSize(scaler.h(before.width()), scaler.v(before.height())));
-        if (form->isWindow())
-            bounds = KeepInsideWorkArea(bounds);
-        form->setGeometry(bounds);
+        if (form->isWindow() && !form->isVisible() &&
+            !form->testAttribute(Qt::WA_Moved)) {
+            // A window not yet placed keeps only its new size, so the window
+            // system can still centre it on its owner when it is shown.
+            form->resize(bounds.size());
+        } else {
+            if (form->isWindow())
+                bounds = KeepInsideWorkArea(bounds);
+            form->setGeometry(bounds);
+        }
         if (childScaling == ChildScaling::ByAnchors) {
             followAnchors(form, before, form->size());
             scaler.scaleChildren(form);

@@ -306,14 +306,14 @@ TEST_F(SignonSequenceTest, FailedVerifyCodeChangeCallFollowsTheBrokersErrorRules
 
 namespace {
 // A clinical context holding a sign-on handle.
-class FakeContextor : public Contextor
+class SignonContext : public Contextor
 {
 public:
     std::string ContextItem(const std::string &name) override
     {
         return name == "user.id.logon.pandreltoken" ? token : std::string();
     }
-    std::unique_ptr<Contextor> CreateControl() override { return std::make_unique<FakeContextor>(); }
+    std::unique_ptr<Contextor> CreateControl() override { return std::make_unique<SignonContext>(); }
     void Run(const std::string &, const std::string &, bool, const std::string &) override {}
     void SetContextItems(const std::vector<std::pair<std::string, std::string>> &) override {}
     std::string token = "CTX-TOKEN";
@@ -322,7 +322,7 @@ public:
 
 TEST_F(SignonSequenceTest, ContextTokenSignsOnSilentlyOrIsDroppedForTheWindow)
 {
-    FakeContextor context;
+    SignonContext context;
     server.always("ZES SIGNON SETUP", NotIdentified);
     server.answer("ZES AV CODE", answer({"204", "0", "0", ""}));
     broker.Contextor = &context;

@@ -11,21 +11,21 @@
 
 namespace {
 // Signs the pharmacist (who holds the key ZEPROGMODE) on without a window.
-class CallHelpersTest : public SimTest
+class CallHelpersSimTest : public SignonSimTest
 {
 protected:
     void SetUp() override
     {
-        SimTest::SetUp();
+        SignonSimTest::SetUp();
         SetCallLogLimit(100);
         EnsureBroker();
         AppBroker->AccessVerifyPreset = "PHARM1234;PHARM.5678";
-        ASSERT_TRUE(ConnectAndSignOn(AnticoagulationContextName));
+        ASSERT_TRUE(ConnectAndSignOn(SignonContextName));
     }
     void TearDown() override
     {
         SetCallLogLimit(100);
-        SimTest::TearDown();
+        SignonSimTest::TearDown();
     }
     std::vector<std::string> lastRecord()
     {
@@ -36,7 +36,7 @@ protected:
 };
 } // namespace
 
-TEST_F(CallHelpersTest, BooleanAndNumbersAreSentAsTheirTexts)
+TEST_F(CallHelpersSimTest, BooleanAndNumbersAreSentAsTheirTexts)
 {
     EXPECT_EQ(CallRpcLine("WQWU HASKEY", {true, 2.5, 1e-14}), "0");
     const auto calls = callsTo("WQWU HASKEY");
@@ -48,13 +48,13 @@ TEST_F(CallHelpersTest, BooleanAndNumbersAreSentAsTheirTexts)
               (std::vector<std::string>{"literal\t1", "literal\t2.5", "literal\t0"}));
 }
 
-TEST_F(CallHelpersTest, TextStartingWithByteOneArrivesAsReferenceWithoutIt)
+TEST_F(CallHelpersSimTest, TextStartingWithByteOneArrivesAsReferenceWithoutIt)
 {
     EXPECT_EQ(CallRpcLine("WQWU HASKEY", {std::string("\x01" "ZEPROGMODE")}), "1");
     EXPECT_EQ(lastRecord().at(3), "reference\tZEPROGMODE");
 }
 
-TEST_F(CallHelpersTest, NullPointerDropsTheValuesBeforeIt)
+TEST_F(CallHelpersSimTest, NullPointerDropsTheValuesBeforeIt)
 {
     EXPECT_EQ(CallRpcLine("WQWU HASKEY", {std::string("WQELSE"), 3, nullptr, std::string("ZEPROGMODE")}), "1");
     const auto calls = callsTo("WQWU HASKEY");
@@ -62,7 +62,7 @@ TEST_F(CallHelpersTest, NullPointerDropsTheValuesBeforeIt)
     EXPECT_NE(calls[0].find("params=1"), std::string::npos);
 }
 
-TEST_F(CallHelpersTest, RefusedSecondContextIsReopenedBeforeTheNextCall)
+TEST_F(CallHelpersSimTest, RefusedSecondContextIsReopenedBeforeTheNextCall)
 {
     const std::size_t start = log().size();
     EXPECT_FALSE(OpenAppContext("ZZ OTHER CONTEXT"));
@@ -73,10 +73,10 @@ TEST_F(CallHelpersTest, RefusedSecondContextIsReopenedBeforeTheNextCall)
     const std::size_t call = logIndexOf("rpc=\"WQWU HASKEY\"", start);
     ASSERT_NE(reopened, std::string::npos);
     EXPECT_LT(reopened, call);
-    EXPECT_EQ(ActiveContextName, AnticoagulationContextName);
+    EXPECT_EQ(ActiveContextName, SignonContextName);
 }
 
-TEST_F(CallHelpersTest, LogLimitTwoKeepsTheLastTwoCallsForTheViewer)
+TEST_F(CallHelpersSimTest, LogLimitTwoKeepsTheLastTwoCallsForTheViewer)
 {
     SetCallLogLimit(2);
     CallRpc("WQWU HASKEY", {std::string("A")});

@@ -44,7 +44,7 @@ void closeSignonMessage(ModalDriver &modals)
     modals.on<TfrmSignonMsg>([](TfrmSignonMsg &m) { m.accept(); });
 }
 
-bool connectToSim() { return ConnectAndSignOn(AnticoagulationContextName); }
+bool connectToSim() { return ConnectAndSignOn(SignonContextName); }
 
 // Every text file under folder, read whole.
 QByteArray allFilesUnder(const QString &folder)
@@ -121,7 +121,7 @@ private:
 
 } // namespace
 
-TEST_F(SimTest, WrongCodeShowsTheServerTextAndTheNextTrySignsOn)
+TEST_F(SignonSimTest, WrongCodeShowsTheServerTextAndTheNextTrySignsOn)
 {
     ModalDriver modals;
     QString error;
@@ -154,7 +154,7 @@ TEST_F(SimTest, WrongCodeShowsTheServerTextAndTheNextTrySignsOn)
     EXPECT_FALSE(callsTo("ZPQ GET BROKER INFO").empty());
 }
 
-TEST_F(SimTest, ExpiredVerifyCodeMustBeChangedAndCancellingFailsTheSignOn)
+TEST_F(SignonSimTest, ExpiredVerifyCodeMustBeChangedAndCancellingFailsTheSignOn)
 {
     ModalDriver modals;
     ScriptedMessageBoxes boxes;
@@ -172,7 +172,7 @@ TEST_F(SimTest, ExpiredVerifyCodeMustBeChangedAndCancellingFailsTheSignOn)
     EXPECT_NE(AppBroker->LastErrorText.find("Sign-on was not completed."), std::string::npos);
 }
 
-TEST_F(SimTest, ExpiredVerifyCodeChangedAtSignOnCompletesIt)
+TEST_F(SignonSimTest, ExpiredVerifyCodeChangedAtSignOnCompletesIt)
 {
     ModalDriver modals;
     ScriptedMessageBoxes boxes;
@@ -188,7 +188,7 @@ TEST_F(SimTest, ExpiredVerifyCodeChangedAtSignOnCompletesIt)
     EXPECT_EQ(AppBroker->UserInfo.Name(), "FOSTER,KEVIN M");
 }
 
-TEST_F(SimTest, OneDivisionStillShowsTheChoiceWithItPreselected)
+TEST_F(SignonSimTest, OneDivisionStillShowsTheChoiceWithItPreselected)
 {
     ModalDriver modals;
     typeCodes(modals, "CLERK1234", "CLERK.5678");
@@ -203,7 +203,7 @@ TEST_F(SimTest, OneDivisionStillShowsTheChoiceWithItPreselected)
     EXPECT_EQ(callsTo("ZES DIVISION SET").size(), 1u);
 }
 
-TEST_F(SimTest, RefusedDivisionStillCompletesWithInvalidDivisionAndUserInfoUnchanged)
+TEST_F(SignonSimTest, RefusedDivisionStillCompletesWithInvalidDivisionAndUserInfoUnchanged)
 {
     ModalDriver modals;
     typeCodes(modals, "DOCTOR1234", "DOCTOR.5678");
@@ -224,7 +224,7 @@ TEST_F(SimTest, RefusedDivisionStillCompletesWithInvalidDivisionAndUserInfoUncha
     EXPECT_EQ(Piece(AppBroker->UserInfo.Division(), '^', 1), "500");
 }
 
-TEST_F(SimTest, UserIdentifiedBySetupSkipsTheWindowAndTheCodeCheck)
+TEST_F(SignonSimTest, UserIdentifiedBySetupSkipsTheWindowAndTheCodeCheck)
 {
     startSim(true);
     ModalDriver modals; // any window would fail the test
@@ -234,7 +234,7 @@ TEST_F(SimTest, UserIdentifiedBySetupSkipsTheWindowAndTheCodeCheck)
     EXPECT_TRUE(callsTo("ZES INTRO MSG").empty());
 }
 
-TEST_F(SimTest, CancelGivesFalseWithoutAMessage)
+TEST_F(SignonSimTest, CancelGivesFalseWithoutAMessage)
 {
     ModalDriver modals;
     modals.on<TfrmSignon>([](TfrmSignon &w) {
@@ -247,7 +247,7 @@ TEST_F(SimTest, CancelGivesFalseWithoutAMessage)
     EXPECT_FALSE(AppBroker->Connected());
 }
 
-TEST_F(SimTest, RefusedUserSeesTheReasonAndIsNotSignedOn)
+TEST_F(SignonSimTest, RefusedUserSeesTheReasonAndIsNotSignedOn)
 {
     ModalDriver modals;
     QString shown;
@@ -260,7 +260,7 @@ TEST_F(SimTest, RefusedUserSeesTheReasonAndIsNotSignedOn)
     EXPECT_EQ(shown, "Your access to this system has been disabled. Contact your supervisor.");
 }
 
-TEST_F(SimTest, PresetCodesSignOnSilently)
+TEST_F(SignonSimTest, PresetCodesSignOnSilently)
 {
     EnsureBroker();
     AppBroker->AccessVerifyPreset = "NURSE1234;NURSE.5678";
@@ -272,7 +272,7 @@ TEST_F(SimTest, PresetCodesSignOnSilently)
     EXPECT_TRUE(AppBroker->LogIn.VerifyCode.empty());
 }
 
-TEST_F(SimTest, CodesNeverReachTheLogTheScreenTheOutputOrAFile)
+TEST_F(SignonSimTest, CodesNeverReachTheLogTheScreenTheOutputOrAFile)
 {
     const QString access = "PHARM1234", verify = "PHARM.5678";
     QTemporaryDir outDir;

@@ -18,9 +18,9 @@
 #include "sim/SimDemo.h"
 #include "sim/SimServer.h"
 
-inline constexpr char AnticoagulationContextName[] = "BLIX ANTICOAGULATION CONTEXT";
+inline constexpr char SignonContextName[] = "BLIX ANTICOAGULATION CONTEXT";
 
-class SimTest : public ::testing::Test
+class SignonSimTest : public ::testing::Test
 {
 protected:
     void SetUp() override { startSim(false); }

@@ -1,0 +1,67 @@
+// The program entry of tandeo: the splash, the main window whose creation runs the whole start-up, the windows made with it, and the event loop.
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include <memory>
+
+#include "app/fAbout.h"
+#include "app/fHelp.h"
+#include "app/fSplash.h"
+#include "broker/CommandLine.h"
+#include "broker/ErrorDisplay.h"
+#include "broker/IdleTimeout.h"
+#include "broker/WQNet.h"
+#include "encounter/fDovra.h"
+#include "encounter/mDovra.h"
+#include "flowsheet/fAnticoagulator.h"
+#include "flowsheet/fBridgeComment.h"
+#include "flowsheet/fCosign.h"
+
+int main(int argc, char **argv)
+{
+    TandeoApplication app(argc, argv);
+
+    // The splash stays on screen while start-up runs.
+    const QPointer<TfrmSplashTandeo> splash = new TfrmSplashTandeo();
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tandeo"));
+    CreateDovraData();
+
+    int result = 0;
+    {
+        TfrmZavuruzoredaz main;
+        main.SetSplashWindow(splash);
+        main.SetHelpViewer([&main](int topic) { ShowHelpTopic(topic, &main); });
+        main.SetAboutViewer([&main] {
+            TfrmAboutTandeo about(&main);
+            about.exec();
+        });
+        main.FormCreate();
+
+        if (!main.ProgramEnded()) {
+            // Made once for the run, after the main window, in this order.
+            auto *cosign = new TfrmCosign(&main);
+            auto *dovra = new TfrmDovra(&main);
+            auto *bridging = new TBridgeCommentDlg(&main);
+            main.SetStartupWindows(cosign, dovra, bridging);
+        }
+
+        if (splash)
+            splash->close();
+
+        // A start-up that ended the program never shows the window.
+        if (!main.ProgramEnded()) {
+            main.show();
+            main.activateWindow();
+            result = QCoreApplication::exec();
+        }
+        StopIdleWatch();
+    }
+    FreeAppBroker();
+    return result;
+}
