@@ -1,0 +1,273 @@
+// The history as start-up shows it: the flow-sheet grid and entry lists, the INR chart's points, marks, axes and title, the most recent outside INR, the last-INR colours, the new-patient panel and the percent-in-goal and show-rate labels.
+#include <gtest/gtest.h>
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPalette>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QValueAxis>
+
+#include <memory>
+#include <ostream>
+
+#include "common/ShortDate.h"
+#include "flowsheet/fAnticoagulator.h"
+#include "startup_areas_probe.h"
+
+static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+class DisplayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetTodayForTesting(QDate(2026, 3, 15)); }
+    void TearDown() override { SetTodayForTesting(QDate()); }
+
+    std::unique_ptr<TfrmZavuruzoredaz> window = std::make_unique<TfrmZavuruzoredaz>();
+    TfrmZavuruzoredazProbe probe{*window};
+
+    QTableWidget *grid() { return probe.find<QTableWidget>("stgAC"); }
+    QChart *chart() { return probe.find<QChartView>("chrtINR")->chart(); }
+    QLineSeries *series() { return qobject_cast<QLineSeries *>(chart()->series().first()); }
+    QValueAxis *leftAxis() { return qobject_cast<QValueAxis *>(chart()->axes(Qt::Vertical).first()); }
+    QCategoryAxis *bottomAxis() { return qobject_cast<QCategoryAxis *>(chart()->axes(Qt::Horizontal).first()); }
+    QLabel *label(const char *name) { return probe.find<QLabel>(name); }
+    QString cell(int r, int c)
+    {
+        const QTableWidgetItem *item = grid()->item(r, c);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+    // Entry lines numbered 1..n, one a week back from today, without comments.
+    static QStringList entries(int n)
+    {
+        QStringList lines;
+        for (int i = 1; i <= n; ++i)
+            lines << QStringLiteral("0,0|%1^%2^2.%3^DUZE^5^35^5|5|5|5|5|5|5^phone").arg(
+                         FormatShortDate(Today().addDays(-7 * (n - i))), QString::number(i), QString::number(i % 10));
+        return lines;
+    }
+};
+
+TEST_F(DisplayTest, LoadingTheFlowSheetFillsTheGridTheEntryListsAndTheOutsideQuery)
+{
+    const QStringList lines = {
+        "2,1|01/05/26^7^2.5^Outside Lab|555-1212|555-3434^5^35^5|5|5|5|5|5|5^letter^^JONES",
+        "first comment", "second comment", "bleed noted",
+        "0,0|02/20/26^9^3.1^DUZE^5^37.5^5|5|7.5|5|5|5|5^phone^^SMITH",
+        "0,0|09/14/25^8^2.2^DUZE^5^35^^clinic^^SMITH", // six whole months ago: not asked for
+        "0,0|03/01/26^3^^DUZE^5^35^^^^SMITH",        // no INR: not asked for
+    };
+    const QString query = probe.LoadFlowsheet(lines);
+
+    EXPECT_EQ(query, "^^2.5^01/05/26^3.1^02/20/26");
+    ASSERT_EQ(grid()->rowCount(), 4);
+    const char *expected[4][5] = {{"01/05/26", "2.5", "letter", "35", " *"},
+                                  {"02/20/26", "3.1", "phone", "37.5", ""},
+                                  {"09/14/25", "2.2", "clinic", "35", ""},
+                                  {"03/01/26", "", "", "35", ""}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(cell(r, c), QString::fromLatin1(expected[r][c])) << "row " << r << " column " << c;
+    const QStringList headings = {"INR date", "INR", "Pt Notice", "TWD", "Comp"};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(grid()->horizontalHeaderItem(c)->text(), headings[c]);
+
+    const TPatientState &s = probe.state();
+    EXPECT_EQ(s.FlowsheetLines.size(), 4);
+    EXPECT_EQ(s.FlowsheetLines[1], lines[4]);
+    EXPECT_EQ(s.EntryComments[0], QStringList({"first comment", "second comment"}));
+    EXPECT_EQ(s.EntryComplications[0], QStringList({"bleed noted"}));
+    EXPECT_EQ(s.EntryComments[1], QStringList({"none"}));
+    EXPECT_TRUE(s.EntryComplications[1].isEmpty());
+    EXPECT_EQ(s.EntryEnteredBy[0], "JONES");
+    EXPECT_EQ(s.LatestEntryNumber, "9");
+    EXPECT_EQ(s.LatestEntryRow, 1);
+}
+
+TEST_F(DisplayTest, ManyEntriesOpenWithTheLastEightInViewOnceTheGridIsShown)
+{
+    struct Case {
+        int entries;
+        int firstVisibleRow;
+    } cases[] = {{12, 4}, {10, 2}, {9, 0}};
+    for (const Case &c : cases) {
+        auto w = std::make_unique<TfrmZavuruzoredaz>();
+        TfrmZavuruzoredazProbe p{*w};
+        // Short enough that not every row fits.
+        p.find<QTableWidget>("stgAC")->setFixedHeight(110);
+        p.LoadFlowsheet(entries(c.entries));
+        p.find<QTabWidget>("pcMain")->setCurrentWidget(p.find("tsFlow"));
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QTableWidget *g = p.find<QTableWidget>("stgAC");
+        QTRY_COMPARE(g->rowAt(0), c.firstVisibleRow);
+        SCOPED_TRACE(c.entries);
+    }
+}
+
+TEST_F(DisplayTest, RepeatedResultsShareOnePointAndEveryMarkStaysWithItsPoint)
+{
+    probe.AddINRPoint("8.0", "100", "01/10/26", true);
+    probe.AddINRPoint(">8.0", "100", "01/10/26", true); // same x and value: one point
+    probe.AddINRPoint("8.0", "100", "01/10/26", true);  // identical: nothing added to the mark
+    probe.AddINRPoint("<1.0", "110", "01/20/26", true);
+    probe.AddINRPoint("-1", "115", "01/25/26", true);   // negative laboratory value: not plotted
+    probe.AddINRPoint("abc", "116", "01/26/26", true);  // no number: not plotted
+    probe.AddINRPoint("2.4", "90", "12/31/25", true);   // before all others: index 0
+
+    ASSERT_EQ(series()->count(), 3);
+    EXPECT_EQ(series()->at(0), QPointF(90, 2.4));
+    EXPECT_EQ(series()->at(1), QPointF(100, 8.0));
+    EXPECT_EQ(series()->at(2), QPointF(110, 1.0));
+    const QStringList marks = {"2.4", "8.0 / >8.0", "<1.0"};
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(probe.serINRGetMarkText(j), marks[j]) << "point " << j;
+    EXPECT_EQ(probe.markItemTexts(), marks);
+    EXPECT_EQ(bottomAxis()->categoriesLabels(), QStringList({"12/31/25", "01/10/26", "01/20/26"}));
+    EXPECT_EQ(bottomAxis()->endValue("01/10/26"), 100);
+
+    // An outside result is plotted even when negative.
+    probe.AddINRPoint("-0.5", "120", "02/01/26", false);
+    EXPECT_EQ(series()->count(), 4);
+}
+
+TEST_F(DisplayTest, MarksStandAboveTheirPointsOnTheShownChart)
+{
+    probe.AddINRPoint("2.0", "10", "01/01/26", true);
+    probe.AddINRPoint("3.5", "20", "01/11/26", true);
+    window->resize(1000, 760);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto marks = probe.markItems();
+    ASSERT_EQ(marks.size(), 2u);
+    for (int j = 0; j < 2; ++j) {
+        const QPointF at = chart()->mapToPosition(series()->at(j), series());
+        QTRY_VERIFY(marks[size_t(j)]->pos().y() + marks[size_t(j)]->boundingRect().height() <= at.y());
+        const double centre = marks[size_t(j)]->pos().x() + marks[size_t(j)]->boundingRect().width() / 2;
+        EXPECT_NEAR(centre, at.x(), 1.0);
+    }
+}
+
+TEST_F(DisplayTest, OutsideResultsAboveSevenRaiseTheAxisAndLaboratoryResultsDoNot)
+{
+    probe.AddINRPoint("9.4", "50", "01/01/26", true);
+    EXPECT_EQ(leftAxis()->max(), 7);
+    probe.LoadOutsideINRs({"9.4^60^01/11/26", "8.1^70^01/21/26"});
+    EXPECT_DOUBLE_EQ(leftAxis()->max(), 9.4); // 8.1, offered after 9.4's point, does not lower it
+    probe.LoadOutsideINRs({">11^80^01/31/26"});
+    EXPECT_DOUBLE_EQ(leftAxis()->max(), 11);
+    EXPECT_EQ(series()->count(), 4);
+}
+
+TEST_F(DisplayTest, TheMostRecentOutsideResultReplacesOnlyAnOlderLastINR)
+{
+    struct Case {
+        const char *name;
+        const char *shownValue, *shownDate;
+        QStringList lines;
+        const char *value, *date;
+    } cases[] = {
+        {"no last INR yet", "", "", {"2.0^1^01/02/26", "2.6^2^03/01/26"}, "2.6", "03/01/26"},
+        {"same day as the laboratory's", "3.0", "03/01/26", {"2.6^2^03/01/26"}, "3.0", "03/01/26"},
+        {"a day later", "3.0", "03/01/26", {"2.6^2^03/02/26"}, "2.6", "03/02/26"},
+        {"older", "3.0", "03/01/26", {"2.6^2^02/28/26"}, "3.0", "03/01/26"},
+        {"no value", "3.0", "03/01/26", {"^2^03/05/26"}, "3.0", "03/01/26"},
+        {"no results", "3.0", "03/01/26", {}, "3.0", "03/01/26"},
+    };
+    for (const Case &c : cases) {
+        auto w = std::make_unique<TfrmZavuruzoredaz>();
+        TfrmZavuruzoredazProbe p{*w};
+        p.find<QLabel>("lblINRval")->setText(c.shownValue);
+        p.find<QLabel>("lblINRdt")->setText(c.shownDate);
+        p.LoadOutsideINRs(c.lines);
+        EXPECT_EQ(p.find<QLabel>("lblINRval")->text(), c.value) << c.name;
+        EXPECT_EQ(p.find<QLabel>("lblINRdt")->text(), c.date) << c.name;
+    }
+}
+
+TEST_F(DisplayTest, TheChartTitleNamesTheGoal)
+{
+    EXPECT_EQ(chart()->title(), "INR");
+    probe.SetINRChartTitle("2.0-3.0");
+    EXPECT_EQ(chart()->title(), "INR  (Goal: 2.0-3.0)");
+}
+
+TEST_F(DisplayTest, TheLastINRPanelIsGreenWithinTheGoalAndRedOutsideIt)
+{
+    const QColor green(192, 220, 192), red(Qt::red), white(Qt::white), black(Qt::black);
+    struct Case {
+        const char *value;
+        const char *goal;
+        QColor panel; // expected; the start is blue so "unchanged" shows
+        QColor text;
+    } cases[] = {
+        {"3.0", "2.0-3.0", green, black}, {"2.0", "2.0-3.0", green, black}, {"3.1", "2.0-3.0", red, white},
+        {"1.99", "2.0-3.0", red, white},  {">5", "2.0-3.0", red, white},    {"<1", "", red, white},
+        {"  2.5", "2.0-3.0", Qt::blue, Qt::blue}, {"2.5", "", Qt::blue, Qt::blue},
+        {"", "2.0-3.0", Qt::blue, Qt::blue},
+    };
+    for (const Case &c : cases) {
+        auto w = std::make_unique<TfrmZavuruzoredaz>();
+        TfrmZavuruzoredazProbe p{*w};
+        QFrame *panel = p.find<QFrame>("pnlINR");
+        QPalette start = panel->palette();
+        start.setColor(QPalette::Window, Qt::blue);
+        panel->setPalette(start);
+        for (const char *name : {"lblLastINR", "lblINRval", "lblINRdt"}) {
+            QPalette text = p.find<QLabel>(name)->palette();
+            text.setColor(QPalette::WindowText, Qt::blue);
+            p.find<QLabel>(name)->setPalette(text);
+        }
+        p.find<QLabel>("lblINRval")->setText(c.value);
+        p.find<QComboBox>("cbxINRGoal")->setEditText(c.goal);
+        p.ColorLastINR();
+        EXPECT_EQ(panel->palette().color(QPalette::Window), c.panel) << c.value << " " << c.goal;
+        for (const char *name : {"lblLastINR", "lblINRval", "lblINRdt"})
+            EXPECT_EQ(p.find<QLabel>(name)->palette().color(QPalette::WindowText), c.text) << c.value << " " << name;
+    }
+}
+
+TEST_F(DisplayTest, TheNewPatientPanelHidesTheChartAndGroupsUntilItIsClosed)
+{
+    const char *toggled[] = {"btnRemind", "chrtINR", "gbxLastHCT", "gbxPC", "gbxShow"};
+    probe.find("pnlNewPt")->show();
+    probe.ToggleDemVisible();
+    for (const char *name : toggled)
+        EXPECT_TRUE(probe.find(name)->isHidden()) << name;
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::mouseClick(probe.find<QPushButton>("btnCloseInstr"), Qt::LeftButton);
+    EXPECT_TRUE(probe.find("pnlNewPt")->isHidden());
+    for (const char *name : toggled)
+        EXPECT_FALSE(probe.find(name)->isHidden()) << name;
+    QTRY_VERIFY(probe.find("chrtINR")->hasFocus());
+}
+
+TEST_F(DisplayTest, PercentInGoalAndShowRateLabelsFollowTheirLines)
+{
+    probe.ShowPercentInGoal("72^25");
+    EXPECT_EQ(label("lblPCgoal")->text(), "72%");
+    EXPECT_EQ(label("lbldenom")->text(), "of 25 INR values:");
+    EXPECT_EQ(probe.state().PercentInGoalLine, "72^25");
+
+    probe.ShowShowRate("80^10");
+    EXPECT_EQ(label("lblRSR")->text(), "80%");
+    EXPECT_EQ(label("lblPctOfVisits")->text(), "of 10 visits:");
+    EXPECT_EQ(probe.state().ShowRateLine, "80^10");
+    probe.ShowShowRate("^0");
+    EXPECT_EQ(label("lblRSR")->text(), "None");
+    EXPECT_EQ(label("lblPctOfVisits")->text(), "");
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+// Test access to the main window's start-up pieces: the members the area tests call, and its controls by name.
+#pragma once
+
+#include <QString>
+#include <QGraphicsSimpleTextItem>
+#include <QStringList>
+#include <QTime>
+#include <QWidget>
+
+#include <vector>
+
+#include "flowsheet/fAnticoagulator.h"
+
+struct TfrmZavuruzoredazProbe {
+    TfrmZavuruzoredaz &w;
+
+    TPatientState &state() { return w.m_state; }
+    void setLoadStage(int stage) { w.LoadStage = stage; }
+    int loadStage() const { return w.LoadStage; }
+
+    QString LoadFlowsheet(const QStringList &lines) { return w.LoadFlowsheet(lines); }
+    void AddINRPoint(const QString &v, const QString &x, const QString &d, bool flag) { w.AddINRPoint(v, x, d, flag); }
+    void LoadOutsideINRs(const QStringList &lines) { w.LoadOutsideINRs(lines); }
+    QString serINRGetMarkText(int j) const { return w.serINRGetMarkText(j); }
+    // The texts of the mark items above the points, in point order.
+    QStringList markItemTexts() const
+    {
+        QStringList texts;
+        for (const auto *mark : w.m_inrMarks)
+            texts << mark->text();
+        return texts;
+    }
+    std::vector<QGraphicsSimpleTextItem *> markItems() const { return w.m_inrMarks; }
+    void SetINRChartTitle(const QString &goal) { w.SetINRChartTitle(goal); }
+    void ColorLastINR() { w.ColorLastINR(); }
+    void ToggleDemVisible() { w.ToggleDemVisible(); }
+    void ShowPercentInGoal(const QString &line) { w.ShowPercentInGoal(line); }
+    void ShowShowRate(const QString &line) { w.ShowShowRate(line); }
+
+    void LoadIndications() { w.LoadIndications(); }
+    void LoadIndicationFromRecord(const QString &text, const QString &code) { w.LoadIndicationFromRecord(text, code); }
+    void btnCUpdateClick() { w.btnCUpdateClick(); }
+    void LoadBridging(const QString &line) { w.LoadBridging(line); }
+    void LoadNoDrawDays(const QString &digits) { w.LoadNoDrawDays(digits); }
+
+    void LoadDosingFromLastEntry() { w.LoadDosingFromLastEntry(); }
+    void LoadSuggestedDosing(float strength) { w.LoadSuggestedDosing(strength); }
+
+    void btnNEntryClick() { w.btnNEntryClick(); }
+    void PrefillOutsideLab() { w.PrefillOutsideLab(); }
+    void ResumeTempSave() { w.ResumeTempSave(); }
+
+    void LoadNextDrawPickers() { w.LoadNextDrawPickers(); }
+    QTime lastAcceptedTime() const { return w.LastAcceptedTime; }
+    void ApplyEncounterFiling() { w.ApplyEncounterFiling(); }
+
+    template <typename T = QWidget> T *find(const char *name) const
+    {
+        return w.findChild<T *>(QString::fromLatin1(name));
+    }
+};
