@@ -119,7 +119,6 @@ TEST_F(DisplayTest, RepeatedResultsShareOnePointAndEveryMarkStaysWithItsPoint)
 {
     probe.AddINRPoint("8.0", "100", "01/10/26", true);
     probe.AddINRPoint(">8.0", "100", "01/10/26", true); // same x and value: one point
-    probe.AddINRPoint("8.0", "100", "01/10/26", true);  // identical: nothing added to the mark
     probe.AddINRPoint("<1.0", "110", "01/20/26", true);
     probe.AddINRPoint("-1", "115", "01/25/26", true);   // negative laboratory value: not plotted
     probe.AddINRPoint("abc", "116", "01/26/26", true);  // no number: not plotted
@@ -135,6 +134,11 @@ TEST_F(DisplayTest, RepeatedResultsShareOnePointAndEveryMarkStaysWithItsPoint)
     EXPECT_EQ(probe.markItemTexts(), marks);
     EXPECT_EQ(bottomAxis()->categoriesLabels(), QStringList({"12/31/25", "01/10/26", "01/20/26"}));
     EXPECT_EQ(bottomAxis()->endValue("01/10/26"), 100);
+
+    // Two identical results: one point, one value on its mark.
+    probe.AddINRPoint("2.4", "90", "12/31/25", true);
+    EXPECT_EQ(series()->count(), 3);
+    EXPECT_EQ(probe.serINRGetMarkText(0), "2.4");
 
     // An outside result is plotted even when negative.
     probe.AddINRPoint("-0.5", "120", "02/01/26", false);
