@@ -1,5 +1,7 @@
 #include "broker/Tunnel.h"
 
+#include <cstdio>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -66,7 +68,12 @@ void ReadSSHSwitches(TRelvane &broker, const QStringList &arguments)
         } else if (upper.startsWith(QStringLiteral("SSHUSER="))) {
             broker.SSHUser = UnicodeToWin1252(argument.mid(8));
         } else if (upper.startsWith(QStringLiteral("SSHPW="))) {
-            broker.SSHPassword = UnicodeToWin1252(argument.mid(6));
+            // Any local user can read a program's command line, so a password
+            // given there is not used: the password window asks for it.
+            broker.SSHPassword.clear();
+            std::fputs("Tandeo: the SSHPW= switch is ignored (a password on the command line can "
+                       "be read by other users); enter the SSH password when asked.\n",
+                       stderr);
         } else if (upper == QStringLiteral("SSHHIDE")) {
             broker.SSHHide = true;
         }

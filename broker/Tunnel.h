@@ -23,7 +23,8 @@ class TRelvane;
 // Reads the command line (ProgramArguments) into the broker's tunnel settings;
 // the words are compared in upper case and reading stops at the first empty
 // argument: "SSH" and "PLINK" (only while UseSecureConnection is secureNone),
-// "SSHPORT=", "SSHUSER=" and "SSHPW=" (values kept as written), "SSHHIDE".
+// "SSHPORT=" and "SSHUSER=" (values kept as written), "SSHHIDE"; "SSHPW=" is
+// recognised but its password is not used (it would be readable by others).
 void ReadSSHSwitches(TRelvane &broker);
 void ReadSSHSwitches(TRelvane &broker, const QStringList &arguments);
 

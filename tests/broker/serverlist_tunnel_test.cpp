@@ -133,7 +133,7 @@ TEST(TunnelSwitches, CommandLineWordsSetTheTunnelSettings)
         bool hide;
     } cases[] = {
         {{"PLINK", "SSHUSER=Pat.Smith", "sshpw=Se;cret", "sshhide", "SSHPORT=9999"}, secureNone, securePlink,
-         "9999", "Pat.Smith", "Se;cret", true},
+         "9999", "Pat.Smith", "", true}, // a command-line password is never used
         {{"ssh", "plink"}, secureNone, secureAttachmate, "", "", "", false},
         {{"SSH"}, securePlink, securePlink, "", "", "", false},
         {{"S=server", "", "SSH", "SSHHIDE"}, secureNone, secureNone, "", "", "", false},
@@ -238,8 +238,13 @@ TEST_F(TunnelTest, TunnelProgramThatCannotStartIsTheConnectFailureOn127001)
     SetTunnelProgramPaths({empty.path()});
     ScriptedListener server; // the server itself must never be reached
     const int tunnelPort = closedPort();
-    SetProgramArguments({"PLINK", "SSHUSER=jdoe", "SSHPW=pw", "SSHPORT=" + QString::number(tunnelPort)});
+    SetProgramArguments({"PLINK", "SSHUSER=jdoe", "SSHPORT=" + QString::number(tunnelPort)});
     InstallSignOnAndTunnel();
+    ModalDriver modals;
+    modals.on<TfPlinkPassword>([](TfPlinkPassword &w) {
+        QTest::keyClicks(w.edtPassword(), "pw");
+        w.accept();
+    });
     TRelvane broker;
     broker.setServer("127.0.0.1");
     broker.ListenerPort = server.port();

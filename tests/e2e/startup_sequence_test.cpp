@@ -1,0 +1,93 @@
+// The start-up of the main window for an existing and a new patient: the calls
+// in their order, the lock taken for this user and released on closing, and
+// what a new patient's window asks to be filled in.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include "common/WQFn.h"
+#include "startup_sim.h"
+
+namespace {
+
+std::vector<std::string> withoutRecordCalls(std::vector<std::string> calls)
+{
+    for (const char *name : {"BLIX1 ACDATA", "BLIX1 LOCK", "BLIX1 FLOWTT"})
+        calls.erase(std::remove(calls.begin(), calls.end(), std::string(name)), calls.end());
+    return calls;
+}
+
+} // namespace
+
+TEST_F(StartupTest, ExistingPatientIsReadInOrderLockedForTheUserAndUnlockedOnClosing)
+{
+    TfrmZavuruzoredaz &w = startFor(demo::Established);
+    ASSERT_FALSE(w.ProgramEnded());
+    EXPECT_EQ(w.loadStage(), 99);
+    EXPECT_EQ(calls(), ExistingPatientStartupCalls);
+
+    EXPECT_EQ(lastParams("BLIX PATIENT"), (std::vector<std::string>{"literal\t101"}));
+    EXPECT_EQ(lastParams("BLIX1 LOCK"), (std::vector<std::string>{"literal\t101^201"}));
+    EXPECT_EQ(lastParams("BLIX1 PCGOAL"), (std::vector<std::string>{"literal\t101", "literal\t1"}));
+    const auto outside = lastParams("BLIX1 OUTINR");
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_EQ(outside[0].rfind("literal\t^^", 0), 0u) << outside[0]; // INRs of the last six months
+    EXPECT_EQ(lockHolder(demo::Established), 201);
+
+    const TPatientState &s = w.state();
+    EXPECT_EQ(s.PatientName, "ANDERSON,MARGARET ROSE");
+    EXPECT_EQ(s.UserDUZ, "201");
+    EXPECT_EQ(s.UserInitials, "JEC");
+    EXPECT_EQ(s.SaveMode, "SAVE");
+    EXPECT_EQ(s.ServiceCategory, "A");
+    EXPECT_TRUE(s.EncounterIndication.isEmpty());
+    EXPECT_EQ(s.SalutationName, "Ms. MARGARET ROSE ANDERSON");
+    EXPECT_FALSE(s.FlowsheetLines.isEmpty());
+    EXPECT_TRUE(w.findChild<QAction *>("mnuLastBrokerCall")->isVisible()); // the pharmacist holds ZEPROGMODE
+
+    w.close();
+    EXPECT_EQ(callCount("BLIX1 UNLOCK"), 1);
+    EXPECT_EQ(lastParams("BLIX1 UNLOCK"), (std::vector<std::string>{"literal\t101"}));
+    EXPECT_EQ(lockHolder(demo::Established), 0);
+}
+
+TEST_F(StartupTest, NewPatientIsNeitherReadNorLockedAndAsksForWhatMustBeFilledIn)
+{
+    boxes.answer(IDYES);
+    TfrmZavuruzoredaz &w = startFor(demo::NewPatient);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "Patient is NOT in Anticoagulation database.\r\nAdd patient to file and continue?");
+    EXPECT_EQ(boxes.shown()[0].caption, "New Anticoagulation Patient");
+    EXPECT_EQ(boxes.shown()[0].flags, 36);
+    ASSERT_FALSE(w.ProgramEnded());
+    EXPECT_EQ(w.loadStage(), 99);
+    EXPECT_EQ(w.state().IsNewPatient, 1);
+
+    EXPECT_EQ(calls(), withoutRecordCalls(ExistingPatientStartupCalls));
+    EXPECT_EQ(lastParams("BLIX1 OUTINR"), (std::vector<std::string>{"literal\t"}));
+
+    EXPECT_FALSE(child<QWidget>("pnlNewPt")->isHidden());
+    EXPECT_FALSE(child<QPushButton>("btnSExit")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("btnFileC")->isEnabled());
+    EXPECT_EQ(child<QLabel>("lblINRGoal")->text().left(2), "* ");
+    EXPECT_EQ(child<QLabel>("lblIndic")->text().count(u'*'), 1);
+    // The special instructions begin with the phones.
+    EXPECT_EQ(LinesOf(child<QPlainTextEdit>("memSpInE")).value(0), "Home Phone: 217-555-0211;  Work Phone:");
+    EXPECT_EQ(child<QLineEdit>("edtSDate")->text(), w.state().LastINRDateText);
+
+    w.close();
+    EXPECT_EQ(callCount("BLIX1 UNLOCK"), 0);
+}
+
+TEST_F(StartupTest, DeclinedNewPatientEndsBeforeAnyFurtherCall)
+{
+    boxes.answer(IDNO);
+    TfrmZavuruzoredaz &w = startFor(demo::NewPatient);
+    EXPECT_TRUE(w.ProgramEnded());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(calls(), (std::vector<std::string>{"BLIX PATIENT", "BLIX1 PTCHECK"}));
+}
