@@ -188,34 +188,49 @@ double ServerDateTimeValue(const QString &text)
 
 long double TextToFloatOrDefault(const QString &text, long double defaultValue)
 {
-    // Blanks (and other control characters) around the number are allowed.
+    return ReadDecimalNumber<long double>(text, QLocale::system().decimalPoint(), true)
+        .value_or(defaultValue);
+}
+
+QString TrimmedOfControls(const QString &text)
+{
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text.at(begin).unicode() <= ' ')
         ++begin;
     while (end > begin && text.at(end - 1).unicode() <= ' ')
         --end;
-    QString number = text.mid(begin, end - begin);
+    return text.mid(begin, end - begin);
+}
 
-    const QString separator = QLocale::system().decimalPoint();
-    if (separator != QLatin1String(".")) {
+template <typename Number>
+std::optional<Number> ReadDecimalNumber(const QString &text, const QString &decimal,
+                                        bool allowExponent)
+{
+    QString number = TrimmedOfControls(text);
+    if (decimal != QLatin1String(".")) {
         if (number.contains(QLatin1Char('.')))
-            return defaultValue;
-        number.replace(separator, QLatin1String("."));
+            return std::nullopt;
+        number.replace(decimal, QLatin1String("."));
     }
-    static const QRegularExpression shape(
+    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    static const QRegularExpression withExponent(
         QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!shape.match(number).hasMatch())
-        return defaultValue;
+    if (!(allowExponent ? withExponent : plain).match(number).hasMatch())
+        return std::nullopt;
     std::string bytes = number.toStdString();
     if (bytes.front() == '+')
         bytes.erase(0, 1);
-    long double value = 0;
+    Number value = 0;
     const auto [ptr, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
     if (ec != std::errc() || ptr != bytes.data() + bytes.size())
-        return defaultValue;
+        return std::nullopt;
     return value;
 }
+
+template std::optional<double> ReadDecimalNumber<double>(const QString &, const QString &, bool);
+template std::optional<long double> ReadDecimalNumber<long double>(const QString &, const QString &,
+                                                                   bool);
 
 int MaxOf(int a, int b)
 {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -71,6 +72,23 @@ double ServerDateTimeValue(const QString &text);
 // separator, an optional exponent), or defaultValue when it is no number.
 // Never throws.
 long double TextToFloatOrDefault(const QString &text, long double defaultValue);
+
+// The text without the blanks and control characters (codes up to 32) at
+// either end.
+QString TrimmedOfControls(const QString &text);
+
+// The text as a decimal number: blanks and control characters around it
+// allowed, an optional sign, digits with at most one `decimal` separator, and
+// an exponent ("1e3") only when allowExponent. Where the separator is not ".",
+// a text holding "." is no number. Empty when the text is no such number
+// (nor "inf", "nan" or hexadecimal). For double and long double.
+template <typename Number>
+std::optional<Number> ReadDecimalNumber(const QString &text, const QString &decimal,
+                                        bool allowExponent);
+extern template std::optional<double> ReadDecimalNumber<double>(const QString &, const QString &,
+                                                                bool);
+extern template std::optional<long double> ReadDecimalNumber<long double>(const QString &,
+                                                                          const QString &, bool);
 
 int MaxOf(int a, int b);
 int MinOf(int a, int b);

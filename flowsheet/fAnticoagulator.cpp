@@ -61,6 +61,7 @@ TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
     setupDesignStates();
     setupTabOrder();
     setupStartupAreas();
+    ConnectEntryHandlers();
 }
 
 TfrmZavuruzoredaz::~TfrmZavuruzoredaz() = default;

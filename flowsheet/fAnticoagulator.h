@@ -24,6 +24,13 @@ class QEvent;
 class QGraphicsSimpleTextItem;
 class QLineSeries;
 struct TDosingPattern;
+struct TDosingRow;
+struct TClearINR;
+struct TOutsideLabCancel;
+enum class TDosingMode;
+enum class TInfoPage;
+enum class TEntryFocus;
+class QLineEdit;
 
 namespace Ui {
 class MainWindow;
@@ -212,8 +219,10 @@ private:
     // Chart: the mark above point j; the title for a goal ("INR  (Goal: 2.0-3.0)").
     QString serINRGetMarkText(int index) const;
     void SetINRChartTitle(const QString &goal);
-    // The date labels under the points and the marks above them, after the points changed.
+    // The date labels under the points and the marks above them, after the
+    // points changed: rebuilt at once, or once for a run of changes.
     void refreshINRChart();
+    void scheduleINRChartRefresh();
     void placeINRMarks();
     // New-patient instructions: "X" closes them and brings the chart and groups back.
     void btnCloseInstrClick();
@@ -243,8 +252,72 @@ private:
     // Enables or disables a control together with every control inside it.
     static void EnableChildControls(QWidget *control, bool enabled);
 
+    // ---- Daily dosing changes (fAnticoagulator_dosingchange.cpp)
+    // Connects the handlers of the dosing group, the outside-lab page and the
+    // new-entry panel; run once by the constructor.
+    void ConnectEntryHandlers();
+    void connectDosingChange();
+    // Runs hook for the events of watched (true: the event was dealt with).
+    void hookEvents(QObject *watched, std::function<bool(QEvent *)> hook);
+    // "Change &daily dosing" / "&OK", and "&Cancel" of an open change.
+    void btnDDClick();
+    void btnCanDoseClick();
+    void applyDosingMode(TDosingMode mode);
+    // The strength combo lost the focus.
+    void cboPSExit();
+    // The day boxes: change, key release (recomputes the totals and the other
+    // row), leaving.
+    void edtCTChange(QLineEdit *box);
+    void edtCMChange(QLineEdit *box);
+    void edtCTKeyUp();
+    void edtCMKeyUp();
+    void edtCTExit(QLineEdit *box);
+    void edtCMExit();
+    // Writes a computed row into its seven boxes (running their change
+    // handlers) and its total; a row that could not be read is reported.
+    void writeTabletRow(const TDosingRow &row);
+    void writeMilligramRow(const TDosingRow &row);
+    bool reportInvalidRow(const TDosingRow &row);
+    // Keys that type a character reach box only when accepts(key) allows it;
+    // backspace arrives as BackspaceKey, keys that type nothing pass.
+    void filterTypedKeys(QLineEdit *box, std::function<bool(QChar key)> accepts);
+    // A new patient's clinic changed: the pill strength follows the clinic's
+    // default (unless the user chose one) and the tablets follow it. The
+    // preferences area calls it after the new clinic's settings are loaded.
+    void ResetPillStrengthForNewClinic();
+    // Screen readers: the day boxes alternate tablets and milligrams day by
+    // day, then the two totals, which become tab stops.
+    void SetDosingTabOrders();
+
+    // ---- Outside lab (fAnticoagulator_outsidelab.cpp)
+    void connectOutsideLab();
+    void btnINRCloseClick();
+    void btnCancelClick();
+    void btnYHxClick();
+    void btnNHxClick();
+    void edtLocChange();
+    // The outside lab's boxes emptied and the entry-complete page shown, when cancelled.
+    void applyOutsideLabCancel(const TOutsideLabCancel &cancel);
+    // Hides "Add as historical entry?" and its buttons.
+    void endHistoricalQuestion();
+    // "Do not file data for this visit" and the "Dovra Data" group back as
+    // the clinic's settings have them.
+    void restoreEncounterFiling();
+    void focusEntryControl(TEntryFocus focus);
+
+    // ---- New flow-sheet entry (fAnticoagulator_newentry.cpp)
+    void connectNewEntry();
+    void btnCloseClick();
+    void btnCanEntClick();
+    void btnNoINRClick();
+    void btnMissedApptClick();
+    void applyClearINR(const TClearINR &clear);
+    // Selects a page of the Enter Information tab (Unchanged: none).
+    void ShowInfoPage(TInfoPage page);
+
     // Tests of the areas reach the members through this one friend.
     friend struct TfrmZavuruzoredazProbe;
+    friend struct TfrmZavuruzoredazEntryProbe;
 
     // ---- State
     TPatientState m_state;
@@ -272,6 +345,7 @@ private:
     // The INR chart's points as the series holds them, and the mark above each.
     std::vector<TINRPoint> m_inrPoints;
     std::vector<QGraphicsSimpleTextItem *> m_inrMarks;
+    bool m_chartRefreshPending = false;
     // The last time of day the appointment-time picker accepted.
     QTime LastAcceptedTime;
     // Data row of the grid to show first once the grid is laid out (-1: none).

@@ -16,8 +16,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextCursor>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -95,8 +97,21 @@ void TfrmZavuruzoredaz::setupDisplayArea()
     connect(chart, &QChart::plotAreaChanged, this, &TfrmZavuruzoredaz::placeINRMarks);
     if (QValueAxis *axis = leftAxis(chart))
         connect(axis, &QValueAxis::rangeChanged, this, &TfrmZavuruzoredaz::placeINRMarks);
-    if (QCategoryAxis *axis = bottomAxis(chart))
+    if (QCategoryAxis *axis = bottomAxis(chart)) {
         connect(axis, &QValueAxis::rangeChanged, this, &TfrmZavuruzoredaz::placeINRMarks);
+        // Dates stand whole under their points (slanted), not cut to the
+        // room between two points.
+        axis->setTruncateLabels(false);
+    }
+
+    // Labels and marks are rebuilt once after a run of new points (start-up
+    // offers them one by one), and at the latest when the chart is shown.
+    QChartView *view = m_dem->chrtINR;
+    new EventHook(view, [this](QEvent *event) {
+        if (event->type() == QEvent::Show && m_chartRefreshPending)
+            refreshINRChart();
+        return false;
+    });
 
     // The grid can only scroll once it has its real height: a scroll asked
     // for before that is applied when the grid is resized or first shown.
@@ -165,7 +180,7 @@ void TfrmZavuruzoredaz::AddINRPoint(const QString &value, const QString &x, cons
         serINR->insert(p, QPointF(point.X, point.Y));
     }
     // Also without a new point: a repeated result may have extended a mark.
-    refreshINRChart();
+    scheduleINRChartRefresh();
 }
 
 // Outside results, offered from the last line to the first. An outside value
@@ -216,31 +231,51 @@ void TfrmZavuruzoredaz::SetINRChartTitle(const QString &goal)
     m_dem->chrtINR->chart()->setTitle(QStringLiteral("INR  (Goal: ") + goal + u')');
 }
 
+void TfrmZavuruzoredaz::scheduleINRChartRefresh()
+{
+    if (m_chartRefreshPending)
+        return;
+    m_chartRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_chartRefreshPending)
+            refreshINRChart();
+    });
+}
+
 // The bottom axis labels every point with its date text at its x value (a
 // date text or an x value already labelled is not repeated); each point gets
 // its mark text above it.
 void TfrmZavuruzoredaz::refreshINRChart()
 {
+    m_chartRefreshPending = false;
     QChart *chart = m_dem->chrtINR->chart();
-    if (QCategoryAxis *axis = bottomAxis(chart)) {
-        for (const QString &label : axis->categoriesLabels())
-            axis->remove(label);
-        if (!m_inrPoints.empty()) {
-            const double first = m_inrPoints.front().X, last = m_inrPoints.back().X;
-            const double pad = std::max(1.0, (last - first) * 0.03);
-            axis->setStartValue(first - pad);
-            // A category axis takes each label once, at rising end values.
-            double previous = first - pad;
-            QSet<QString> labelled;
-            for (const TINRPoint &point : m_inrPoints) {
-                if (point.X <= previous || labelled.contains(point.Label))
-                    continue;
-                axis->append(point.Label, point.X);
-                labelled.insert(point.Label);
-                previous = point.X;
-            }
-            axis->setRange(first - pad, last + pad);
+    QCategoryAxis *axis = bottomAxis(chart);
+    if (axis && !m_inrPoints.empty()) {
+        const double first = m_inrPoints.front().X, last = m_inrPoints.back().X;
+        const double pad = std::max(1.0, (last - first) * 0.03);
+        // A category axis takes each label once, at rising end values.
+        QList<std::pair<QString, double>> labels;
+        QSet<QString> labelled;
+        double previous = first - pad;
+        for (const TINRPoint &point : m_inrPoints) {
+            if (point.X <= previous || labelled.contains(point.Label))
+                continue;
+            labels.append({point.Label, point.X});
+            labelled.insert(point.Label);
+            previous = point.X;
         }
+        // The axis lays its labels out again on every change it announces:
+        // only the last change of the rebuild is announced.
+        {
+            const QSignalBlocker quiet(axis);
+            for (const QString &label : axis->categoriesLabels())
+                axis->remove(label);
+            axis->setStartValue(first - pad);
+            for (qsizetype i = 0; i + 1 < labels.size(); ++i)
+                axis->append(labels[i].first, labels[i].second);
+        }
+        axis->append(labels.last().first, labels.last().second);
+        axis->setRange(first - pad, last + pad);
     }
 
     while (m_inrMarks.size() < m_inrPoints.size()) {

@@ -13,7 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextDocument>
+
+#include <functional>
+#include <utility>
 
 #include "common/MessageBox.h"
 #include "common/ShortDate.h"
@@ -54,14 +56,17 @@ void untick(QRadioButton *button)
     button->setAutoExclusive(exclusive);
 }
 
-// The memo's text changed in content (typed, pasted or loaded), not merely
-// re-set to what it held.
+// The memo's text changed (typed, pasted or loaded), not merely re-set to
+// what it held.
 void onContentChange(QPlainTextEdit *memo, QObject *context, std::function<void()> changed)
 {
-    QObject::connect(memo->document(), &QTextDocument::contentsChange, context,
-                     [changed = std::move(changed)](int, int removed, int added) {
-                         if (removed > 0 || added > 0)
-                             changed();
+    QObject::connect(memo, &QPlainTextEdit::textChanged, context,
+                     [memo, changed = std::move(changed), last = memo->toPlainText()]() mutable {
+                         QString now = memo->toPlainText();
+                         if (now == last)
+                             return;
+                         last = std::move(now);
+                         changed();
                      });
 }
 

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimeEdit>
 #include <QWindow>
 
@@ -738,7 +739,9 @@ void TfrmZavuruzoredaz::EndProgram()
     // event loop.
     CloseOpenModalWindows();
     hide();
-    if (first && !m_startupRunning)
+    // Only a running event loop is told to end: an exit() with none running
+    // would make the next loop of the thread end the moment it starts.
+    if (first && !m_startupRunning && QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(0);
 }
 

@@ -78,13 +78,7 @@ QString joinDigits(const TDigits &d, const TNumberFormat &format)
 
 std::optional<double> readNumber(const QString &text, const TNumberFormat &format)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= ' ')
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= ' ')
-        --end;
-    QString number = text.mid(begin, end - begin);
+    QString number = TrimmedOfControls(text);
     if (!format.Group.isEmpty() && format.Group != format.Decimal && number.contains(format.Group)) {
         // Thousands separators only where grouping puts them ("1,234.5"), so
         // that "2.5" is not read as 25 where "." groups thousands.
@@ -99,22 +93,7 @@ std::optional<double> readNumber(const QString &text, const TNumberFormat &forma
         integer.remove(format.Group);
         number = integer + rest;
     }
-    if (format.Decimal != QLatin1String(".")) {
-        if (number.contains(QLatin1Char('.')))
-            return std::nullopt;
-        number.replace(format.Decimal, QLatin1String("."));
-    }
-    static const QRegularExpression shape(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!shape.match(number).hasMatch())
-        return std::nullopt;
-    std::string bytes = number.toStdString();
-    if (bytes.front() == '+')
-        bytes.erase(0, 1);
-    double value = 0;
-    const auto [ptr, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
-    if (ec != std::errc() || ptr != bytes.data() + bytes.size())
-        return std::nullopt;
-    return value;
+    return ReadDecimalNumber<double>(number, format.Decimal, false);
 }
 
 // The sum of single-precision values, rounded to single precision once.
@@ -173,6 +152,52 @@ TDayTexts settledTexts(const TDayTexts &texts, const TNumberFormat &format)
     for (std::size_t d = 0; d < 7; ++d)
         out[d] = settledText(texts[d], format);
     return out;
+}
+
+// Reads a row into daily, its sum into weekly; TotalText is the sum's text.
+TDosingRow totalOfRow(const TDayTexts &texts, const TNumberFormat &format,
+                      std::array<float, 7> &daily, float &weekly)
+{
+    TDosingRow row;
+    std::array<float, 7> values{};
+    if (!readRow(texts, format, values, row))
+        return row;
+    daily = values;
+    weekly = sumOf(values);
+    row.TotalText = FormatTotal(weekly, format);
+    return row;
+}
+
+// Reads a row and computes the other one from it: daily[d] := convert(value
+// of day d), with their shortest texts as DayTexts; weekly := their sum, its
+// text as TotalText.
+template <typename Convert>
+TDosingRow convertedRow(const TDayTexts &texts, const TNumberFormat &format,
+                        std::array<float, 7> &daily, float &weekly, Convert convert)
+{
+    TDosingRow row;
+    std::array<float, 7> values{};
+    if (!readRow(texts, format, values, row))
+        return row;
+    for (std::size_t d = 0; d < 7; ++d) {
+        daily[d] = convert(values[d]);
+        row.DayTexts[d] = ShortestDecimalText(daily[d], format);
+    }
+    weekly = sumOf(daily);
+    row.TotalText = FormatTotal(weekly, format);
+    return row;
+}
+
+// A key release: the own row's total, and the other row only when it is valid.
+template <typename Other> TKeyRelease keyRelease(TDosingRow own, Other other)
+{
+    TKeyRelease release;
+    release.Own = std::move(own);
+    if (release.Own.Valid)
+        release.Other = other();
+    else
+        release.Other.Valid = false;
+    return release;
 }
 
 // A strength piece of an entry line that records a strength: not empty, not
@@ -336,15 +361,17 @@ TDayBoxEdit EditTabletBox(const QString &text, bool hasFocus, bool warningShown,
                           bool loadComplete, const TNumberFormat &format)
 {
     TDayBoxEdit edit;
-    if (text.isEmpty()) {
-        edit.Text = QStringLiteral("0");
+    edit.Text = settledText(text, format);
+    if (text.isEmpty()) { // "0", selected
         edit.SelLength = 1;
         return edit;
     }
-    edit.Text = NormaliseDayText(text, format);
     qsizetype point = -1;
     const QString f = fractionOf(edit.Text, &point);
-    if (hasFocus && !warningShown && loadComplete && !f.isEmpty() && !reliableFraction(f)) {
+    // A one-digit fraction is not judged yet: a second digit may follow, and
+    // selecting the first one for the warning would let that digit replace it
+    // (1.25 typed would end as 1.5). LeaveTabletBox judges what is left.
+    if (hasFocus && !warningShown && loadComplete && f.size() >= 2 && !reliableFraction(f)) {
         edit.Warning = PartialTabletWarning();
         edit.SelStart = int(point + 1);
         edit.SelLength = int(f.size());
@@ -354,16 +381,25 @@ TDayBoxEdit EditTabletBox(const QString &text, bool hasFocus, bool warningShown,
     return edit;
 }
 
+std::optional<TMessage> LeaveTabletBox(const QString &text, bool warningShown, bool loadComplete)
+{
+    if (warningShown || !loadComplete)
+        return std::nullopt;
+    const QString f = fractionOf(text);
+    if (f.size() == 1 && !reliableFraction(f))
+        return PartialTabletWarning();
+    return std::nullopt;
+}
+
 TDayBoxEdit EditMilligramBox(const QString &text, bool warningShown, bool loadComplete,
                              const TNumberFormat &format)
 {
     TDayBoxEdit edit;
-    if (text.isEmpty()) {
-        edit.Text = QStringLiteral("0");
+    edit.Text = settledText(text, format);
+    if (text.isEmpty()) { // "0", selected
         edit.SelLength = 1;
         return edit;
     }
-    edit.Text = NormaliseDayText(text, format);
     const std::optional<float> value = DayTextValue(edit.Text, format);
     if (!warningShown && loadComplete && value && *value > DailyMaximumMilligrams) {
         edit.Warning = ExcessiveDosageWarning(format);
@@ -377,86 +413,46 @@ TDayBoxEdit EditMilligramBox(const QString &text, bool warningShown, bool loadCo
 TDosingRow ComputeTabletTotal(TPatientState &state, const TDayTexts &tabletTexts,
                               const TNumberFormat &format)
 {
-    TDosingRow row;
-    std::array<float, 7> values{};
-    if (!readRow(tabletTexts, format, values, row))
-        return row;
-    state.DailyTablets = values;
-    state.WeeklyTablets = sumOf(values);
-    row.TotalText = FormatTotal(state.WeeklyTablets, format);
-    return row;
+    return totalOfRow(tabletTexts, format, state.DailyTablets, state.WeeklyTablets);
 }
 
 TDosingRow ComputeMilligramTotal(TPatientState &state, const TDayTexts &milligramTexts,
                                  const TNumberFormat &format)
 {
-    TDosingRow row;
-    std::array<float, 7> values{};
-    if (!readRow(milligramTexts, format, values, row))
-        return row;
-    state.DailyMilligrams = values;
-    state.WeeklyMilligrams = sumOf(values);
-    row.TotalText = FormatTotal(state.WeeklyMilligrams, format);
-    return row;
+    return totalOfRow(milligramTexts, format, state.DailyMilligrams, state.WeeklyMilligrams);
 }
 
 TDosingRow TabletsFromMilligrams(TPatientState &state, const TDayTexts &milligramTexts,
                                  const TNumberFormat &format)
 {
-    TDosingRow row;
-    std::array<float, 7> milligrams{};
-    if (!readRow(milligramTexts, format, milligrams, row))
-        return row;
-    for (std::size_t d = 0; d < 7; ++d) {
-        // A strength of 0 would give infinite tablets; no strength, no tablets.
-        const float tablets = state.PillStrength > 0 ? milligrams[d] / state.PillStrength : 0.0f;
-        state.DailyTablets[d] = tablets;
-        row.DayTexts[d] = ShortestDecimalText(tablets, format);
-    }
-    state.WeeklyTablets = sumOf(state.DailyTablets);
-    row.TotalText = FormatTotal(state.WeeklyTablets, format);
-    return row;
+    const float strength = state.PillStrength;
+    return convertedRow(milligramTexts, format, state.DailyTablets, state.WeeklyTablets,
+                        [strength](float milligrams) {
+                            // A strength of 0 would give infinite tablets; no strength, no tablets.
+                            return strength > 0 ? milligrams / strength : 0.0f;
+                        });
 }
 
 TDosingRow MilligramsFromTablets(TPatientState &state, const TDayTexts &tabletTexts,
                                  const TNumberFormat &format)
 {
-    TDosingRow row;
-    std::array<float, 7> tablets{};
-    if (!readRow(tabletTexts, format, tablets, row))
-        return row;
-    for (std::size_t d = 0; d < 7; ++d) {
-        const float milligrams = tablets[d] * state.PillStrength;
-        state.DailyMilligrams[d] = milligrams;
-        row.DayTexts[d] = ShortestDecimalText(milligrams, format);
-    }
-    state.WeeklyMilligrams = sumOf(state.DailyMilligrams);
-    row.TotalText = FormatTotal(state.WeeklyMilligrams, format);
-    return row;
+    const float strength = state.PillStrength;
+    return convertedRow(tabletTexts, format, state.DailyMilligrams, state.WeeklyMilligrams,
+                        [strength](float tablets) { return tablets * strength; });
 }
 
 TKeyRelease ReleaseKeyInTabletRow(TPatientState &state, const TDayTexts &tabletTexts,
                                   const TNumberFormat &format)
 {
-    TKeyRelease release;
-    release.Own = ComputeTabletTotal(state, tabletTexts, format);
-    if (release.Own.Valid)
-        release.Other = MilligramsFromTablets(state, tabletTexts, format);
-    else
-        release.Other.Valid = false;
-    return release;
+    return keyRelease(ComputeTabletTotal(state, tabletTexts, format),
+                      [&] { return MilligramsFromTablets(state, tabletTexts, format); });
 }
 
 TKeyRelease ReleaseKeyInMilligramRow(TPatientState &state, const TDayTexts &milligramTexts,
                                      const TNumberFormat &format)
 {
-    TKeyRelease release;
-    release.Own = ComputeMilligramTotal(state, milligramTexts, format);
-    if (release.Own.Valid)
-        release.Other = TabletsFromMilligrams(state, milligramTexts, format);
-    else
-        release.Other.Valid = false;
-    return release;
+    return keyRelease(ComputeMilligramTotal(state, milligramTexts, format),
+                      [&] { return TabletsFromMilligrams(state, milligramTexts, format); });
 }
 
 QString StrengthKey(float strength, const TNumberFormat &format)

@@ -110,11 +110,18 @@ struct TDayBoxEdit {
 // A tablet box's text changed. An empty box becomes "0", selected. Otherwise
 // the text is normalised; when the box has the focus, the warning was not yet
 // given in this visit of the box and start-up is complete (LoadStage 99), a
-// fraction other than none or one half gives the partial-tablet warning with
-// the fraction digits selected ("1.25": "25").
+// two-digit fraction other than one half gives the partial-tablet warning
+// with the fraction digits selected ("1.25": "25"). A one-digit fraction
+// ("1.2") is judged when the box is left (LeaveTabletBox): the user may still
+// be typing its second digit.
 TDayBoxEdit EditTabletBox(const QString &text, bool hasFocus, bool warningShown,
                           bool loadComplete,
                           const TNumberFormat &format = WorkstationNumberFormat());
+
+// The focus left a tablet box holding `text` (its warning flag is cleared
+// afterwards): a one-digit fraction other than one half ("1.2") that no
+// warning of this visit covered gives the partial-tablet warning now.
+std::optional<TMessage> LeaveTabletBox(const QString &text, bool warningShown, bool loadComplete);
 
 // A milligram box's text changed: as for tablets, then - focused or not - a
 // value above the daily maximum gives the excessive-dosage warning with the

@@ -18,21 +18,6 @@ std::vector<std::string> SplitFields(std::string_view text, char delim)
     }
 }
 
-std::string Field(std::string_view text, char delim, int n)
-{
-    if (n < 1)
-        return {};
-    std::size_t start = 0;
-    for (int i = 1; i < n; ++i) {
-        const std::size_t at = text.find(delim, start);
-        if (at == std::string_view::npos)
-            return {};
-        start = at + 1;
-    }
-    const std::size_t end = text.find(delim, start);
-    return std::string(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
-}
-
 std::string JoinFields(const std::vector<std::string> &fields, char delim)
 {
     std::string out;

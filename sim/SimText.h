@@ -1,5 +1,6 @@
 #pragma once
 // Small text helpers of the server: fields of caret records and trimming.
+// (A single piece of a record: Piece in common/WQFn.h.)
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,9 +10,6 @@ namespace sim {
 // All fields of text split at delim; "a^^c" gives "a", "", "c"; "" gives one
 // empty field.
 std::vector<std::string> SplitFields(std::string_view text, char delim);
-
-// Field n (from 1) of text, empty when missing.
-std::string Field(std::string_view text, char delim, int n);
 
 // Fields joined by delim.
 std::string JoinFields(const std::vector<std::string> &fields, char delim);

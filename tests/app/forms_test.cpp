@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
@@ -14,23 +13,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <ostream>
 
 #include "app/fAbout.h"
 #include "app/fSplash.h"
 #include "common/FileVersion.h"
-
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "support/FormChecks.h"
 
 namespace {
 
-template <typename T = QWidget> T *find(QWidget *root, const char *name)
-{
-    return root->findChild<T *>(QString::fromLatin1(name));
-}
+using FormChecks::find;
 
 QString labelText(QWidget *root, const char *name)
 {
@@ -163,16 +154,11 @@ TEST(AboutForm, ok_closes_it)
 // --gtest_also_run_disabled_tests; TANDEO_SCREENSHOT_DIR names the folder.
 TEST(AppFormsScreenshots, DISABLED_RenderSplashAndAbout)
 {
-    const QString dir = qEnvironmentVariable("TANDEO_SCREENSHOT_DIR", "screenshots");
-    QDir().mkpath(dir);
+    const FormChecks::ScreenshotFolder shots;
     TfrmSplashTandeo splash(nullptr, programFile());
-    splash.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(splash.grab().save(dir + "/splash.png"));
+    shots.save(&splash, "splash");
     TfrmAboutTandeo about(nullptr, programFile());
-    about.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(about.grab().save(dir + "/about.png"));
+    shots.save(&about, "about");
 }
 
 } // namespace

@@ -200,7 +200,7 @@ TEST_F(SignonWindowTest, CodeFieldsAreMaskedUpperCaseAndTheAccessCodeHasFocusFir
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QApplication::setActiveWindow(&form);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.accessCode()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form.accessCode(); }));
     QTest::keyClicks(form.accessCode(), "ab.cd");
     EXPECT_EQ(form.accessCode()->text(), "AB.CD");
     EXPECT_EQ(form.accessCode()->echoMode(), QLineEdit::Password);

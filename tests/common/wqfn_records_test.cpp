@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 
+#include <optional>
+#include <string>
+
 #include "common/WQFn.h"
 
 namespace {
@@ -180,6 +183,33 @@ TEST(TextToFloatOrDefault, converts_numbers_and_falls_back_on_anything_else)
     const QString other = separator == QLatin1String(".") ? QStringLiteral(",") : QStringLiteral(".");
     EXPECT_EQ(TextToFloatOrDefault(QStringLiteral("1") + other + QStringLiteral("5"), fallback),
               fallback);
+}
+
+TEST(ReadDecimalNumber, reads_the_given_separator_and_an_exponent_only_where_allowed)
+{
+    const struct
+    {
+        const char *text;
+        const char *decimal;
+        bool exponent;
+        std::optional<double> expected;
+    } cases[] = {
+        {"1,5", ",", false, 1.5},          {" \t2,25\r\n", ",", false, 2.25},
+        {"1.5", ",", false, std::nullopt}, {"1.5", ".", false, 1.5},
+        {"+,5", ",", false, 0.5},          {"-3", ",", false, -3.0},
+        {"1e3", ".", false, std::nullopt}, {"1e3", ".", true, 1000.0},
+        {"1,5E-1", ",", true, 0.15},       {"", ".", true, std::nullopt},
+        {"inf", ".", true, std::nullopt},  {"1,2,3", ",", false, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " with " + c.decimal);
+        EXPECT_EQ(ReadDecimalNumber<double>(QString::fromLatin1(c.text), QString::fromLatin1(c.decimal),
+                                            c.exponent),
+                  c.expected);
+    }
+    EXPECT_EQ(ReadDecimalNumber<long double>(QStringLiteral("0,1"), QStringLiteral(","), false), 0.1L);
+    EXPECT_EQ(TrimmedOfControls(QStringLiteral("\x01 a b\t\n")), QStringLiteral("a b"));
+    EXPECT_EQ(TrimmedOfControls(QStringLiteral("\u00a0x\u00a0")), QStringLiteral("\u00a0x\u00a0"));
 }
 
 TEST(PrintableText, makes_text_safe_for_a_memo)

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
+#include <ostream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +30,9 @@
 #include "sim/SimDemo.h"
 #include "sim/SimServer.h"
 #include "support/ScriptedMessageBoxes.h"
+
+// Failure messages show texts as text.
+static inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 // The demo's patients and users by their numbers.
 namespace demo {

@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,23 +13,15 @@
 #include <QTest>
 
 #include <algorithm>
-#include <ostream>
 #include <vector>
 
 #include "encounter/fDovra.h"
 #include "encounter/mVisitRelated.h"
-
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "support/FormChecks.h"
 
 namespace {
 
-template <typename T = QWidget> T *find(QWidget *root, const char *name)
-{
-    return root->findChild<T *>(QString::fromLatin1(name));
-}
+using FormChecks::find;
 
 // One question's pair of boxes, in the order the frame shows them (top to
 // bottom), with their captions and tags.
@@ -161,8 +152,7 @@ TEST(DovraForm, is_a_fixed_dialog_that_cancel_ends_with_the_cancel_result)
 // --gtest_also_run_disabled_tests; TANDEO_SCREENSHOT_DIR names the folder.
 TEST(EncounterFormsScreenshots, DISABLED_RenderDovra)
 {
-    const QString dir = qEnvironmentVariable("TANDEO_SCREENSHOT_DIR", "screenshots");
-    QDir().mkpath(dir);
+    const FormChecks::ScreenshotFolder shots;
     TfrmDovra form;
     find<QPlainTextEdit>(&form, "memSvcConn")
         ->setPlainText("Service Connected: 70%\nRated Disabilities:\n  TINNITUS (10%)\n"
@@ -171,9 +161,7 @@ TEST(EncounterFormsScreenshots, DISABLED_RenderDovra)
     find<QAbstractButton>(&form, "chkCVYes")->setChecked(true);
     for (const char *name : {"chkIRYes", "chkIRNo", "chkSHDYes", "chkSHDNo"})
         find(&form, name)->setEnabled(false);
-    form.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(form.grab().save(dir + "/dovra.png"));
+    shots.save(&form, "dovra");
 }
 
 } // namespace

@@ -181,7 +181,7 @@ TEST(DayBoxChange, tablet_box_partial_tablet_rule)
         {"second time in the same visit", "1.25", true, true, true, "1.25", 4, 0, false},
         {"not focused", "1.25", false, false, true, "1.25", 4, 0, false},
         {"during start-up", "1.25", true, false, false, "1.25", 4, 0, false},
-        {"one fraction digit", "1.2", true, false, true, "1.2", 2, 1, true},
+        {"one fraction digit waits for the second", "1.2", true, false, true, "1.2", 3, 0, false},
         {"half", "1.5", true, false, true, "1.5", 3, 0, false},
         {"half with zero", "0.50", true, false, true, "0.50", 4, 0, false},
         {"whole with separator", "2.", true, false, true, "2.", 2, 0, false},
@@ -205,6 +205,33 @@ TEST(DayBoxChange, tablet_box_partial_tablet_rule)
                                      "You may wish to reconsider.");
     EXPECT_EQ(quarter.Warning->Caption, "Unreliable Partial Tablet");
     EXPECT_EQ(quarter.Warning->Flags, 48);
+}
+
+TEST(DayBoxChange, leaving_a_tablet_box_judges_a_one_digit_fraction)
+{
+    const struct {
+        const char *name;
+        const char *text;
+        bool shown, loaded;
+        bool warns;
+    } cases[] = {
+        {"one digit, not a half", "1.2", false, true, true},
+        {"already warned in this visit", "1.2", true, true, false},
+        {"during start-up", "1.2", false, false, false},
+        {"half", "1.5", false, true, false},
+        {"zero fraction", "2.0", false, true, false},
+        {"separator only", "2.", false, true, false},
+        {"whole", "3", false, true, false},
+        {"two digits were judged while typing", "1.25", false, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<TMessage> m = LeaveTabletBox(c.text, c.shown, c.loaded);
+        ASSERT_EQ(m.has_value(), c.warns);
+        if (m) {
+            EXPECT_EQ(m->Caption, "Unreliable Partial Tablet");
+        }
+    }
 }
 
 TEST(DayBoxChange, milligram_box_daily_maximum_rule)

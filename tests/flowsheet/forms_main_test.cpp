@@ -1,16 +1,12 @@
 // The main window's forms: every named control of the header, the menus and the four flow-sheet tabs, with its type, caption, hint, limit and initial state; plus the screenshot renderer (disabled unless asked for).
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QDir>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,50 +23,18 @@
 
 #include <algorithm>
 #include <memory>
-#include <ostream>
 #include <vector>
 
 #include "common/WQCtrls.h"
 #include "flowsheet/fAnticoagulator.h"
-
-// Shows texts readably in failure messages.
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "support/FormChecks.h"
 
 namespace {
 
-// One named control: its class, and its caption and hint where the form fixes
-// them (nullptr: not checked). The caption is a label's or button's text, a
-// group's or menu's title, an action's text or a tab page's tab text.
-struct Control
-{
-    const char *name;
-    const char *type;
-    const char *caption = nullptr;
-    const char *hint = nullptr;
-};
-
-// The initial state of a control that the form fixes.
-struct State
-{
-    const char *name;
-    bool shown;   // not hidden by the form itself
-    bool enabled; // enabled by the form itself
-};
-
-struct Checked
-{
-    const char *name;
-    bool checked;
-};
-
-struct Limit
-{
-    const char *name;
-    int maxLength;
-};
+using FormChecks::Checked;
+using FormChecks::Control;
+using FormChecks::Limit;
+using FormChecks::State;
 
 struct Form
 {
@@ -80,41 +44,6 @@ struct Form
     std::vector<Checked> checks = {};
     std::vector<Limit> limits = {};
 };
-
-QString captionOf(QObject *object)
-{
-    if (auto *label = qobject_cast<QLabel *>(object))
-        return label->text();
-    if (auto *button = qobject_cast<QAbstractButton *>(object))
-        return button->text();
-    if (auto *group = qobject_cast<QGroupBox *>(object))
-        return group->title();
-    if (auto *action = qobject_cast<QAction *>(object))
-        return action->text();
-    if (auto *menu = qobject_cast<QMenu *>(object))
-        return menu->title();
-    if (auto *widget = qobject_cast<QWidget *>(object)) {
-        for (QWidget *p = widget->parentWidget(); p; p = p->parentWidget()) {
-            if (auto *tabs = qobject_cast<QTabWidget *>(p)) {
-                const int index = tabs->indexOf(widget);
-                if (index >= 0)
-                    return tabs->tabText(index);
-                break;
-            }
-        }
-        return widget->windowTitle();
-    }
-    return {};
-}
-
-QString hintOf(QObject *object)
-{
-    if (auto *action = qobject_cast<QAction *>(object))
-        return action->toolTip();
-    if (auto *widget = qobject_cast<QWidget *>(object))
-        return widget->toolTip();
-    return {};
-}
 
 // ---------------------------------------------------------------------------
 // The tables
@@ -523,7 +452,7 @@ protected:
 
     template <typename T = QObject> static T *find(const char *name)
     {
-        return s_window->findChild<T *>(QString::fromLatin1(name));
+        return FormChecks::find<T>(s_window, name);
     }
 
     // Checks every row of a form's tables inside that form's root widget.
@@ -533,37 +462,10 @@ protected:
         if (s_window->objectName() != QLatin1String(form.root))
             root = find(form.root);
         ASSERT_NE(root, nullptr) << form.root;
-        for (const Control &c : form.controls) {
-            SCOPED_TRACE(c.name);
-            QObject *object = root->findChild<QObject *>(QString::fromLatin1(c.name));
-            ASSERT_NE(object, nullptr) << c.name << " missing from " << form.root;
-            EXPECT_STREQ(object->metaObject()->className(), c.type);
-            if (c.caption) {
-                EXPECT_EQ(captionOf(object), QString::fromUtf8(c.caption));
-            }
-            if (c.hint) {
-                EXPECT_EQ(hintOf(object), QString::fromUtf8(c.hint));
-            }
-        }
-        for (const State &s : form.states) {
-            SCOPED_TRACE(s.name);
-            auto *widget = root->findChild<QWidget *>(QString::fromLatin1(s.name));
-            ASSERT_NE(widget, nullptr);
-            EXPECT_EQ(!widget->isHidden(), s.shown);
-            EXPECT_EQ(widget->isEnabled(), s.enabled);
-        }
-        for (const Checked &c : form.checks) {
-            SCOPED_TRACE(c.name);
-            auto *button = root->findChild<QAbstractButton *>(QString::fromLatin1(c.name));
-            ASSERT_NE(button, nullptr);
-            EXPECT_EQ(button->isChecked(), c.checked);
-        }
-        for (const Limit &l : form.limits) {
-            SCOPED_TRACE(l.name);
-            auto *edit = root->findChild<QLineEdit *>(QString::fromLatin1(l.name));
-            ASSERT_NE(edit, nullptr);
-            EXPECT_EQ(edit->maxLength(), l.maxLength);
-        }
+        FormChecks::checkControls(root, form.controls);
+        FormChecks::checkStates(root, form.states);
+        FormChecks::checkChecks(root, form.checks);
+        FormChecks::checkLimits(root, form.limits);
     }
 
     static TfrmZavuruzoredaz *s_window;
@@ -844,26 +746,6 @@ void fillSample(TfrmZavuruzoredaz *w)
     w->findChild<TWQComboBox *>("cboPS")->SelectByFirstPiece("5");
 }
 
-class Shots
-{
-public:
-    explicit Shots(TfrmZavuruzoredaz *w) : m_window(w)
-    {
-        m_dir = qEnvironmentVariable("TANDEO_SCREENSHOT_DIR", "screenshots");
-        QDir().mkpath(m_dir);
-    }
-    void take(const char *file)
-    {
-        QApplication::processEvents();
-        const QString path = m_dir + "/" + QString::fromLatin1(file) + ".png";
-        EXPECT_TRUE(m_window->grab().save(path)) << path.toStdString();
-    }
-
-private:
-    TfrmZavuruzoredaz *m_window;
-    QString m_dir;
-};
-
 void showNamed(TfrmZavuruzoredaz *w, const char *name, bool shown)
 {
     if (auto *widget = w->findChild<QWidget *>(QString::fromLatin1(name)))
@@ -874,21 +756,21 @@ TEST(DISABLED_FormsMainScreenshots, RenderEveryTab)
 {
     TfrmZavuruzoredaz w;
     w.show();
-    Shots shots(&w);
-    shots.take("main-00-as-designed");
+    const FormChecks::ScreenshotFolder shots;
+    shots.save(&w, "main-00-as-designed");
     fillSample(&w);
     auto *tabs = w.findChild<QTabWidget *>("pcMain");
     auto *info = w.findChild<QTabWidget *>("pcInfo");
 
     tabs->setCurrentIndex(0);
-    shots.take("main-01-demographics");
+    shots.save(&w, "main-01-demographics");
     showNamed(&w, "pnlRemind", true);
-    shots.take("main-01b-demographics-reminder");
+    shots.save(&w, "main-01b-demographics-reminder");
     showNamed(&w, "pnlRemind", false);
     for (const char *n : {"chrtINR", "gbxPC", "gbxShow", "gbxLastHCT", "btnRemind"})
         showNamed(&w, n, false);
     showNamed(&w, "pnlNewPt", true);
-    shots.take("main-01c-demographics-new-patient");
+    shots.save(&w, "main-01c-demographics-new-patient");
     for (const char *n : {"chrtINR", "gbxPC", "gbxShow", "gbxLastHCT", "btnRemind"})
         showNamed(&w, n, true);
     showNamed(&w, "pnlNewPt", false);
@@ -899,43 +781,43 @@ TEST(DISABLED_FormsMainScreenshots, RenderEveryTab)
     setText(&w, "lblAutoPrimText", "Long-term (current) use of anticoagulants");
     setText(&w, "lblAutoSecText", "Encounter for therapeutic drug monitoring");
     setText(&w, "lblIndic", "Add'l Indication:");
-    shots.take("main-01d-header-other-goal");
+    shots.save(&w, "main-01d-header-other-goal");
     showNamed(&w, "gbxContact", true);
     showNamed(&w, "gbxINRset", false);
 
     tabs->setCurrentIndex(1);
-    shots.take("main-02-preferences");
+    shots.save(&w, "main-02-preferences");
     for (const char *n : {"pnlRestrict", "ckbBridgeComments"})
         showNamed(&w, n, true);
-    shots.take("main-02b-preferences-restrictions");
+    shots.save(&w, "main-02b-preferences-restrictions");
 
     tabs->setCurrentIndex(2);
-    shots.take("main-03-flowsheet");
+    shots.save(&w, "main-03-flowsheet");
     showNamed(&w, "gbxEdit", true);
-    shots.take("main-03b-flowsheet-edit");
+    shots.save(&w, "main-03b-flowsheet-edit");
 
     tabs->setCurrentIndex(3);
     info->setCurrentIndex(0);
-    shots.take("main-04a-outside-lab");
+    shots.save(&w, "main-04a-outside-lab");
     for (const char *n : {"lblHistory", "btnYHx", "btnNHx", "pnlFeeBasis", "lblExp", "dtpExp"})
         showNamed(&w, n, true);
-    shots.take("main-04a2-outside-lab-history");
+    shots.save(&w, "main-04a2-outside-lab-history");
     info->setCurrentIndex(1);
-    shots.take("main-04b-new-entry");
+    shots.save(&w, "main-04b-new-entry");
     for (const char *n : {"lblTemp", "btnNEntry", "btnCanDose", "lblAM"})
         showNamed(&w, n, true);
-    shots.take("main-04b2-new-entry-in-progress");
+    shots.save(&w, "main-04b2-new-entry-in-progress");
     info->setCurrentIndex(2);
-    shots.take("main-04c-complications");
+    shots.save(&w, "main-04c-complications");
     showNamed(&w, "gbxComments", true);
-    shots.take("main-04c2-complications-comment");
+    shots.save(&w, "main-04c2-complications-comment");
     info->setCurrentIndex(3);
-    shots.take("main-04d-entry-complete");
+    shots.save(&w, "main-04d-entry-complete");
 
     tabs->setCurrentIndex(4);
-    shots.take("main-05-exit");
+    shots.save(&w, "main-05-exit");
     tabs->setCurrentIndex(5);
-    shots.take("main-06-utilities");
+    shots.save(&w, "main-06-utilities");
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
-#include <QDir>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,102 +19,23 @@
 #include <QWidget>
 
 #include <memory>
-#include <ostream>
 #include <vector>
 
 #include "common/WQCtrls.h"
 #include "flowsheet/fBridgeComment.h"
 #include "flowsheet/fCosign.h"
 #include "flowsheet/fPageForms.h"
-
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "support/FormChecks.h"
 
 namespace {
 
-// One named control: its class, and its caption and hint where the form
-// fixes them (nullptr: not checked). The caption is a label's or button's
-// text, a group's title, an edit's or memo's text.
-struct Control
-{
-    const char *name;
-    const char *type;
-    const char *caption = nullptr;
-    const char *hint = nullptr;
-};
-
-// The initial state of a control that the form fixes.
-struct State
-{
-    const char *name;
-    bool shown;   // not hidden by the form itself
-    bool enabled; // enabled by the form itself
-};
-
-struct Limit
-{
-    const char *name;
-    int maxLength;
-};
-
-QString captionOf(QWidget *widget)
-{
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        return label->text();
-    if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        return button->text();
-    if (auto *group = qobject_cast<QGroupBox *>(widget))
-        return group->title();
-    if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        return edit->text();
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
-        return memo->toPlainText();
-    return widget->windowTitle();
-}
-
-template <typename T = QWidget> T *find(QWidget *root, const char *name)
-{
-    return root->findChild<T *>(QString::fromLatin1(name));
-}
-
-void checkControls(QWidget *root, const std::vector<Control> &controls)
-{
-    for (const Control &c : controls) {
-        SCOPED_TRACE(c.name);
-        QWidget *w = find(root, c.name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(w->inherits(c.type)) << w->metaObject()->className();
-        if (c.caption) {
-            EXPECT_EQ(captionOf(w), QString::fromUtf8(c.caption));
-        }
-        if (c.hint) {
-            EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.hint));
-        }
-    }
-}
-
-void checkStates(QWidget *root, const std::vector<State> &states)
-{
-    for (const State &s : states) {
-        SCOPED_TRACE(s.name);
-        QWidget *w = find(root, s.name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(!w->isHidden(), s.shown);
-        EXPECT_EQ(w->isEnabledTo(w->parentWidget()), s.enabled);
-    }
-}
-
-void checkLimits(QWidget *root, const std::vector<Limit> &limits)
-{
-    for (const Limit &l : limits) {
-        SCOPED_TRACE(l.name);
-        auto *edit = find<QLineEdit>(root, l.name);
-        ASSERT_NE(edit, nullptr);
-        EXPECT_EQ(edit->maxLength(), l.maxLength);
-    }
-}
+using FormChecks::checkControls;
+using FormChecks::checkLimits;
+using FormChecks::checkStates;
+using FormChecks::Control;
+using FormChecks::find;
+using FormChecks::Limit;
+using FormChecks::State;
 
 bool isFixedPitch(QWidget *w)
 {
@@ -531,27 +451,9 @@ TEST_F(BridgeCommentForm, ok_accepts_and_cancel_or_escape_rejects)
 // Pictures for review: scripts/screenshots.sh runs this with
 // --gtest_also_run_disabled_tests; TANDEO_SCREENSHOT_DIR names the folder.
 
-class ScreenshotFolder
-{
-public:
-    ScreenshotFolder() : m_dir(qEnvironmentVariable("TANDEO_SCREENSHOT_DIR", "screenshots"))
-    {
-        QDir().mkpath(m_dir);
-    }
-    void save(QWidget *w, const char *name) const
-    {
-        w->show();
-        QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(m_dir + "/" + QString::fromLatin1(name) + ".png")) << name;
-    }
-
-private:
-    QString m_dir;
-};
-
 TEST(FormsWindowsScreenshots, DISABLED_RenderPagesAndWindows)
 {
-    const ScreenshotFolder shots;
+    const FormChecks::ScreenshotFolder shots;
     {
         std::unique_ptr<QWidget> page(CreateExitPage());
         QWidget *p = page.get();

@@ -27,7 +27,7 @@ static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.
 
 namespace {
 
-class DisplayTest : public ::testing::Test
+class StartupDisplayTest : public ::testing::Test
 {
 protected:
     void SetUp() override { SetTodayForTesting(QDate(2026, 3, 15)); }
@@ -58,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(DisplayTest, LoadingTheFlowSheetFillsTheGridTheEntryListsAndTheOutsideQuery)
+TEST_F(StartupDisplayTest, LoadingTheFlowSheetFillsTheGridTheEntryListsAndTheOutsideQuery)
 {
     const QStringList lines = {
         "2,1|01/05/26^7^2.5^Outside Lab|555-1212|555-3434^5^35^5|5|5|5|5|5|5^letter^^JONES",
@@ -94,7 +94,7 @@ TEST_F(DisplayTest, LoadingTheFlowSheetFillsTheGridTheEntryListsAndTheOutsideQue
     EXPECT_EQ(s.LatestEntryRow, 1);
 }
 
-TEST_F(DisplayTest, ManyEntriesOpenWithTheLastEightInViewOnceTheGridIsShown)
+TEST_F(StartupDisplayTest, ManyEntriesOpenWithTheLastEightInViewOnceTheGridIsShown)
 {
     struct Case {
         int entries;
@@ -110,12 +110,13 @@ TEST_F(DisplayTest, ManyEntriesOpenWithTheLastEightInViewOnceTheGridIsShown)
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         QTableWidget *g = p.find<QTableWidget>("stgAC");
-        QTRY_COMPARE(g->rowAt(0), c.firstVisibleRow);
-        SCOPED_TRACE(c.entries);
+        // (QtTest's QTRY macros do not report to GoogleTest.)
+        (void)QTest::qWaitFor([&] { return g->rowAt(0) == c.firstVisibleRow; }, 2000);
+        EXPECT_EQ(g->rowAt(0), c.firstVisibleRow) << c.entries << " entries";
     }
 }
 
-TEST_F(DisplayTest, RepeatedResultsShareOnePointAndEveryMarkStaysWithItsPoint)
+TEST_F(StartupDisplayTest, RepeatedResultsShareOnePointAndEveryMarkStaysWithItsPoint)
 {
     probe.AddINRPoint("8.0", "100", "01/10/26", true);
     probe.AddINRPoint(">8.0", "100", "01/10/26", true); // same x and value: one point
@@ -131,6 +132,10 @@ TEST_F(DisplayTest, RepeatedResultsShareOnePointAndEveryMarkStaysWithItsPoint)
     const QStringList marks = {"2.4", "8.0 / >8.0", "<1.0"};
     for (int j = 0; j < 3; ++j)
         EXPECT_EQ(probe.serINRGetMarkText(j), marks[j]) << "point " << j;
+    // Labels and marks are rebuilt once for the run of points.
+    EXPECT_TRUE(probe.chartRefreshPending());
+    probe.settleChart();
+    EXPECT_FALSE(probe.chartRefreshPending());
     EXPECT_EQ(probe.markItemTexts(), marks);
     EXPECT_EQ(bottomAxis()->categoriesLabels(), QStringList({"12/31/25", "01/10/26", "01/20/26"}));
     EXPECT_EQ(bottomAxis()->endValue("01/10/26"), 100);
@@ -145,24 +150,25 @@ TEST_F(DisplayTest, RepeatedResultsShareOnePointAndEveryMarkStaysWithItsPoint)
     EXPECT_EQ(series()->count(), 4);
 }
 
-TEST_F(DisplayTest, MarksStandAboveTheirPointsOnTheShownChart)
+TEST_F(StartupDisplayTest, MarksStandAboveTheirPointsOnTheShownChart)
 {
     probe.AddINRPoint("2.0", "10", "01/01/26", true);
     probe.AddINRPoint("3.5", "20", "01/11/26", true);
     window->resize(1000, 760);
-    window->show();
+    window->show(); // showing the chart rebuilds its marks without waiting
+    EXPECT_EQ(probe.markItemTexts(), QStringList({"2.0", "3.5"}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const auto marks = probe.markItems();
     ASSERT_EQ(marks.size(), 2u);
     for (int j = 0; j < 2; ++j) {
         const QPointF at = chart()->mapToPosition(series()->at(j), series());
-        QTRY_VERIFY(marks[size_t(j)]->pos().y() + marks[size_t(j)]->boundingRect().height() <= at.y());
+        EXPECT_LE(marks[size_t(j)]->pos().y() + marks[size_t(j)]->boundingRect().height(), at.y());
         const double centre = marks[size_t(j)]->pos().x() + marks[size_t(j)]->boundingRect().width() / 2;
         EXPECT_NEAR(centre, at.x(), 1.0);
     }
 }
 
-TEST_F(DisplayTest, OutsideResultsAboveSevenRaiseTheAxisAndLaboratoryResultsDoNot)
+TEST_F(StartupDisplayTest, OutsideResultsAboveSevenRaiseTheAxisAndLaboratoryResultsDoNot)
 {
     probe.AddINRPoint("9.4", "50", "01/01/26", true);
     EXPECT_EQ(leftAxis()->max(), 7);
@@ -173,7 +179,7 @@ TEST_F(DisplayTest, OutsideResultsAboveSevenRaiseTheAxisAndLaboratoryResultsDoNo
     EXPECT_EQ(series()->count(), 4);
 }
 
-TEST_F(DisplayTest, TheMostRecentOutsideResultReplacesOnlyAnOlderLastINR)
+TEST_F(StartupDisplayTest, TheMostRecentOutsideResultReplacesOnlyAnOlderLastINR)
 {
     struct Case {
         const char *name;
@@ -199,14 +205,14 @@ TEST_F(DisplayTest, TheMostRecentOutsideResultReplacesOnlyAnOlderLastINR)
     }
 }
 
-TEST_F(DisplayTest, TheChartTitleNamesTheGoal)
+TEST_F(StartupDisplayTest, TheChartTitleNamesTheGoal)
 {
     EXPECT_EQ(chart()->title(), "INR");
     probe.SetINRChartTitle("2.0-3.0");
     EXPECT_EQ(chart()->title(), "INR  (Goal: 2.0-3.0)");
 }
 
-TEST_F(DisplayTest, TheLastINRPanelIsGreenWithinTheGoalAndRedOutsideIt)
+TEST_F(StartupDisplayTest, TheLastINRPanelIsGreenWithinTheGoalAndRedOutsideIt)
 {
     const QColor green(192, 220, 192), red(Qt::red), white(Qt::white), black(Qt::black);
     struct Case {
@@ -241,7 +247,7 @@ TEST_F(DisplayTest, TheLastINRPanelIsGreenWithinTheGoalAndRedOutsideIt)
     }
 }
 
-TEST_F(DisplayTest, TheNewPatientPanelHidesTheChartAndGroupsUntilItIsClosed)
+TEST_F(StartupDisplayTest, TheNewPatientPanelHidesTheChartAndGroupsUntilItIsClosed)
 {
     const char *toggled[] = {"btnRemind", "chrtINR", "gbxLastHCT", "gbxPC", "gbxShow"};
     probe.find("pnlNewPt")->show();
@@ -255,10 +261,10 @@ TEST_F(DisplayTest, TheNewPatientPanelHidesTheChartAndGroupsUntilItIsClosed)
     EXPECT_TRUE(probe.find("pnlNewPt")->isHidden());
     for (const char *name : toggled)
         EXPECT_FALSE(probe.find(name)->isHidden()) << name;
-    QTRY_VERIFY(probe.find("chrtINR")->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe.find("chrtINR")->hasFocus(); }, 2000));
 }
 
-TEST_F(DisplayTest, PercentInGoalAndShowRateLabelsFollowTheirLines)
+TEST_F(StartupDisplayTest, PercentInGoalAndShowRateLabelsFollowTheirLines)
 {
     probe.ShowPercentInGoal("72^25");
     EXPECT_EQ(label("lblPCgoal")->text(), "72%");

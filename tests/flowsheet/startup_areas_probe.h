@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QCoreApplication>
 #include <QGraphicsSimpleTextItem>
 #include <QStringList>
 #include <QTime>
@@ -21,6 +22,9 @@ struct TfrmZavuruzoredazProbe {
     QString LoadFlowsheet(const QStringList &lines) { return w.LoadFlowsheet(lines); }
     void AddINRPoint(const QString &v, const QString &x, const QString &d, bool flag) { w.AddINRPoint(v, x, d, flag); }
     void LoadOutsideINRs(const QStringList &lines) { w.LoadOutsideINRs(lines); }
+    // Lets the chart's deferred rebuild of labels and marks run.
+    void settleChart() { QCoreApplication::processEvents(); }
+    bool chartRefreshPending() const { return w.m_chartRefreshPending; }
     QString serINRGetMarkText(int j) const { return w.serINRGetMarkText(j); }
     // The texts of the mark items above the points, in point order.
     QStringList markItemTexts() const

@@ -2,6 +2,7 @@
 #include "SimTestSupport.h"
 
 #include "broker/Cipher.h"
+#include "common/WQFn.h"
 #include "sim/SimDemo.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,22 @@ const std::string &templateStore(const std::string &variant)
         it = made.emplace(variant, o.path).first;
     }
     return it->second;
+}
+
+// What recv gives once fd is readable before the deadline (0 or less: closed
+// or failed); nothing when the deadline passes first.
+std::optional<ssize_t> recvBefore(int fd, std::chrono::steady_clock::time_point deadline, char *buf,
+                                  std::size_t size)
+{
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return std::nullopt;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) > 0)
+            return ::recv(fd, buf, size, 0);
+    }
 }
 
 } // namespace
@@ -207,18 +224,11 @@ std::optional<RawResponse> RawClient::read(int timeoutMs)
         }
         if (m_fd < 0)
             return std::nullopt;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0)
-            return std::nullopt;
-        pollfd p{m_fd, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left)) <= 0)
-            continue;
         char buf[65536];
-        const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
-        if (n <= 0)
+        const std::optional<ssize_t> n = recvBefore(m_fd, deadline, buf, sizeof buf);
+        if (!n || *n <= 0)
             return std::nullopt;
-        m_pending.append(buf, static_cast<std::size_t>(n));
+        m_pending.append(buf, static_cast<std::size_t>(*n));
     }
 }
 
@@ -226,16 +236,11 @@ bool RawClient::waitClosed(int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (m_fd >= 0) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd p{m_fd, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left)) <= 0)
-            continue;
         char buf[4096];
-        const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
-        if (n <= 0)
+        const std::optional<ssize_t> n = recvBefore(m_fd, deadline, buf, sizeof buf);
+        if (!n)
+            return false;
+        if (*n <= 0)
             return true;
     }
     return true;
@@ -373,15 +378,7 @@ std::vector<std::string> ServerFixture::logLines() const
 
 std::string P(const std::string &line, int n, char delim)
 {
-    std::size_t start = 0;
-    for (int i = 1; i < n; ++i) {
-        const std::size_t at = line.find(delim, start);
-        if (at == std::string::npos)
-            return {};
-        start = at + 1;
-    }
-    const std::size_t end = line.find(delim, start);
-    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return Piece(line, delim, n);
 }
 
 } // namespace simtest

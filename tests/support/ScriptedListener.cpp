@@ -390,16 +390,21 @@ void ScriptedListener::acceptOne()
         const int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0)
             return;
-        auto c = std::make_unique<Connection>();
-        c->fd = fd;
-        {
-            std::lock_guard lock(m_mutex);
-            c->serial = ++m_serials;
-            ++m_openCount;
-            m_changed.notify_all();
-        }
-        m_connections.push_back(std::move(c));
+        addConnection(fd);
     }
+}
+
+void ScriptedListener::addConnection(int fd)
+{
+    auto c = std::make_unique<Connection>();
+    c->fd = fd;
+    {
+        std::lock_guard lock(m_mutex);
+        c->serial = ++m_serials;
+        ++m_openCount;
+        m_changed.notify_all();
+    }
+    m_connections.push_back(std::move(c));
 }
 
 void ScriptedListener::closeConnection(Connection &c)
@@ -590,15 +595,7 @@ void ScriptedListener::connectBack(const Outgoing &out)
             return;
         }
         setNonBlocking(fd);
-        auto c = std::make_unique<Connection>();
-        c->fd = fd;
-        {
-            std::lock_guard lock(m_mutex);
-            c->serial = ++m_serials;
-            ++m_openCount;
-            m_changed.notify_all();
-        }
-        m_connections.push_back(std::move(c));
+        addConnection(fd);
     };
     if (out.strangerFirst)
         open("127.0.0.2");

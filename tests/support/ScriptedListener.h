@@ -128,6 +128,8 @@ private:
     void run();
     void wake();
     void acceptOne();
+    // Serves fd (open, non-blocking) as the next connection, counted as open.
+    void addConnection(int fd);
     void readFrom(Connection &c);
     void writeTo(Connection &c);
     void connectBack(const Outgoing &out);

@@ -1,0 +1,118 @@
+// Test access to the main window's dosing and entry handlers, and a fixture that shows the window active on the Enter Information tab with start-up complete.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+#include <ostream>
+
+#include "common/ShortDate.h"
+#include "common/WQCtrls.h"
+#include "flowsheet/fAnticoagulator.h"
+#include "support/ScriptedMessageBoxes.h"
+
+struct TfrmZavuruzoredazEntryProbe {
+    TfrmZavuruzoredaz &w;
+
+    TPatientState &state() { return w.m_state; }
+    void setLoadStage(int stage) { w.LoadStage = stage; }
+    bool tabletWarningShown() const { return w.TabletWarningShown; }
+    bool doseWarningShown() const { return w.DoseWarningShown; }
+
+    // What start-up runs.
+    void LoadDosingFromLastEntry() { w.LoadDosingFromLastEntry(); }
+    void btnNEntryClick() { w.btnNEntryClick(); }
+    // What the preferences area and the accessibility set-up run.
+    void ResetPillStrengthForNewClinic() { w.ResetPillStrengthForNewClinic(); }
+    void SetDosingTabOrders() { w.SetDosingTabOrders(); }
+
+    template <typename T = QWidget> T *find(const char *name) const
+    {
+        T *widget = w.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+};
+
+inline const char *const kTabletBoxNames[7] = {"edtCTSun", "edtCTMon", "edtCTTue", "edtCTWed",
+                                              "edtCTThu", "edtCTFri", "edtCTSat"};
+inline const char *const kMilligramBoxNames[7] = {"edtCMSun", "edtCMMon", "edtCMTue", "edtCMWed",
+                                                 "edtCMThu", "edtCMFri", "edtCMSat"};
+
+// The window shown and active on the Enter Information tab, start-up
+// complete (LoadStage 99), today pinned to 03/15/26, and every message box
+// answered from `boxes` (a box nobody scripted fails the test).
+class EntryUiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetTodayForTesting(QDate(2026, 3, 15));
+        // A clinic is chosen, as start-up leaves it, so that changing tabs is allowed.
+        auto *site = probe.find<TWQComboBox>("cbxSite");
+        site->Items.Add(QStringLiteral("ANTICOAG CLINIC^1"));
+        site->setItemIndex(0);
+        probe.find<QTabWidget>("pcMain")->setCurrentWidget(probe.find("tsInfo"));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        probe.setLoadStage(99);
+    }
+    void TearDown() override { SetTodayForTesting(QDate()); }
+
+    template <typename T = QWidget> T *find(const char *name) { return probe.find<T>(name); }
+    QLineEdit *edit(const char *name) { return find<QLineEdit>(name); }
+    QString text(const char *name) { return edit(name)->text(); }
+    QString label(const char *name) { return find<QLabel>(name)->text(); }
+    QStringList row(const char *const (&names)[7])
+    {
+        QStringList texts;
+        for (const char *name : names)
+            texts << text(name);
+        return texts;
+    }
+    void click(const char *button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+    void showInfoPage(const char *page) { find<QTabWidget>("pcInfo")->setCurrentWidget(find(page)); }
+    QWidget *infoPage() { return find<QTabWidget>("pcInfo")->currentWidget(); }
+    // Moves the focus into the box (leaving the one that had it, as a user
+    // would), selects its text and types keys into it one by one.
+    void typeInto(const char *name, const QString &keys)
+    {
+        QLineEdit *box = edit(name);
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(box->hasFocus()) << name;
+        box->selectAll();
+        QTest::keyClicks(box, keys);
+    }
+    // The start-up loading of the dosing from a last flow-sheet entry line,
+    // done as start-up does it (before LoadStage 99).
+    void loadLastEntry(const QString &line)
+    {
+        probe.setLoadStage(70);
+        probe.state().FlowsheetLines = {line};
+        probe.LoadDosingFromLastEntry();
+        probe.setLoadStage(99);
+    }
+
+    ScriptedMessageBoxes boxes;
+    std::unique_ptr<TfrmZavuruzoredaz> window = std::make_unique<TfrmZavuruzoredaz>();
+    TfrmZavuruzoredazEntryProbe probe{*window};
+};
+
+// The box as the test expects to see it.
+inline void ExpectBox(const ShownMessageBox &box, const QString &text, const QString &caption, int flags)
+{
+    EXPECT_EQ(box.text.toStdString(), text.toStdString());
+    EXPECT_EQ(box.caption.toStdString(), caption.toStdString());
+    EXPECT_EQ(box.flags, flags);
+}
