@@ -231,7 +231,7 @@ void TfrmZavuruzoredaz::edtCTChange(QLineEdit *box)
 {
     const QString text = box->text();
     const bool focused = box->hasFocus();
-    const TDayBoxEdit edit = EditTabletBox(text, focused, TabletWarningShown, LoadStage == 99);
+    const TDayBoxEdit edit = EditTabletBox(text, focused, TabletWarningShown, !WindowLoading());
     if (edit.Text != text) {
         box->setText(edit.Text);
         if (text.isEmpty())
@@ -253,7 +253,7 @@ void TfrmZavuruzoredaz::edtCMChange(QLineEdit *box)
 {
     const QString text = box->text();
     const bool focused = box->hasFocus();
-    const TDayBoxEdit edit = EditMilligramBox(text, DoseWarningShown, LoadStage == 99);
+    const TDayBoxEdit edit = EditMilligramBox(text, DoseWarningShown, !WindowLoading());
     if (edit.Text != text) {
         box->setText(edit.Text);
         if (text.isEmpty())
@@ -291,7 +291,7 @@ void TfrmZavuruzoredaz::edtCMKeyUp()
 
 void TfrmZavuruzoredaz::edtCTExit(QLineEdit *box)
 {
-    if (const std::optional<TMessage> warning = LeaveTabletBox(box->text(), TabletWarningShown, LoadStage == 99))
+    if (const std::optional<TMessage> warning = LeaveTabletBox(box->text(), TabletWarningShown, !WindowLoading()))
         showMessage(*warning);
     TabletWarningShown = false;
 }

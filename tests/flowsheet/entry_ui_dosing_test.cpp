@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -103,7 +104,7 @@ TEST_F(DosingChangeTest, MilligramsTypedGiveTabletsWithoutAPartialTabletWarning)
         const char *weeklyTablets;
     } cases[] = {
         {"5", "2.5", "0.5", "6.5"},  // one half
-        {"3", "1", "0.33", "12.33"}, // the third rewritten with two decimals; the tablet box has no focus
+        {"3", "1", "0.33", "6.33"}, // the third rewritten with two decimals; the tablet box has no focus
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.strength);
@@ -120,6 +121,7 @@ TEST_F(DosingChangeTest, MilligramsTypedGiveTabletsWithoutAPartialTabletWarning)
 TEST_F(DosingChangeTest, AQuarterTabletWarnsOnceWithItsDigitsSelected)
 {
     openChange(lastEntry("5"));
+    boxes.answer(IDOK);
     typeInto("edtCTMon", "1.25");
 
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -138,9 +140,26 @@ TEST_F(DosingChangeTest, AQuarterTabletWarnsOnceWithItsDigitsSelected)
     // Leaving the box ends its visit: the next visit warns again.
     leaveTo("edtCTTue");
     EXPECT_EQ(boxes.shown().size(), 1u);
+    boxes.answer(IDOK);
     typeInto("edtCTMon", "0.75");
     EXPECT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(edit("edtCTMon")->selectedText(), "75");
+}
+
+TEST_F(DosingChangeTest, AMessageBoxTakingTheFocusIsNotLeavingTheBox)
+{
+    openChange(lastEntry("5"));
+    boxes.answer(IDOK);
+    typeInto("edtCTMon", "1.25");
+    ASSERT_TRUE(probe.tabletWarningShown());
+    // What a real message box does to the box while it is up.
+    for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(edit("edtCTMon"), &out);
+        EXPECT_TRUE(probe.tabletWarningShown()) << reason;
+    }
+    leaveTo("edtCTTue");
+    EXPECT_FALSE(probe.tabletWarningShown());
 }
 
 TEST_F(DosingChangeTest, AOneDigitFractionIsJudgedWhenTheBoxIsLeft)
@@ -150,6 +169,7 @@ TEST_F(DosingChangeTest, AOneDigitFractionIsJudgedWhenTheBoxIsLeft)
     EXPECT_TRUE(boxes.shown().empty()); // the second digit might still come
     EXPECT_EQ(text("edtCMMon"), "6");
 
+    boxes.answer(IDOK);
     leaveTo("edtCTTue");
     ASSERT_EQ(boxes.shown().size(), 1u);
     ExpectBox(boxes.shown()[0], kPartialTablet, "Unreliable Partial Tablet", 48);
@@ -182,6 +202,7 @@ TEST_F(DosingChangeTest, MoreThanThirtyMilligramsADayWarnsOnceNamingTheMaximum)
     EXPECT_EQ(text("edtCTMon"), "6");
 
     leaveTo("edtCMTue");
+    boxes.answer(IDOK);
     typeInto("edtCMMon", "35");
     ASSERT_EQ(boxes.shown().size(), 1u);
     ExpectBox(boxes.shown()[0], kExcessiveDose, "Excessive Dosage Entered", 48);
@@ -199,6 +220,7 @@ TEST_F(DosingChangeTest, MoreThanThirtyMilligramsADayWarnsOnceNamingTheMaximum)
 TEST_F(DosingChangeTest, MilligramsComputedFromTabletsAboveTheMaximumWarnToo)
 {
     openChange(lastEntry("5"));
+    boxes.answer(IDOK);
     typeInto("edtCTTue", "7");
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].caption, "Excessive Dosage Entered");
@@ -238,6 +260,7 @@ TEST_F(DosingChangeTest, OnlyARealKeyReleaseRecomputes)
 TEST_F(DosingChangeTest, ALoneSeparatorIsReportedAsNoNumberAndLeftAsTyped)
 {
     openChange(lastEntry("5"));
+    boxes.answer(IDOK);
     typeInto("edtCTMon", ".");
     ASSERT_EQ(boxes.shown().size(), 1u);
     ExpectBox(boxes.shown()[0], "'.' is not a valid floating point value",
@@ -319,6 +342,7 @@ TEST_F(DosingChangeTest, ANewPatientCannotLeaveTheStrengthComboEmpty)
     auto *combo = find<TWQComboBox>("cboPS");
     combo->setFocus(Qt::TabFocusReason);
     combo->setText(QString());
+    boxes.answer(IDOK);
     find<QPushButton>("btnDD")->setFocus(Qt::TabFocusReason);
 
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -360,10 +384,13 @@ TEST_F(DosingChangeTest, ANewPatientsStrengthFollowsTheNewClinicUnlessOneWasChos
 TEST_F(DosingChangeTest, ForScreenReadersTheDayBoxesAlternateThenTheTotalsFollow)
 {
     probe.SetDosingTabOrders();
+    // The stops that Tab visits, in order, from Sunday's tablets on.
     QStringList chain;
     QWidget *w = edit("edtCTSun");
-    for (int i = 0; i < 16; ++i, w = w->nextInFocusChain())
-        chain << w->objectName();
+    for (int guard = 0; chain.size() < 16 && guard < 1000; ++guard, w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            chain << w->objectName();
+    }
     EXPECT_EQ(chain, QStringList({"edtCTSun", "edtCMSun", "edtCTMon", "edtCMMon", "edtCTTue", "edtCMTue",
                                   "edtCTWed", "edtCMWed", "edtCTThu", "edtCMThu", "edtCTFri", "edtCMFri",
                                   "edtCTSat", "edtCMSat", "edtTotT", "edtTotM"}));
