@@ -15,14 +15,19 @@
 #include "encounter/fDovra.h"
 #include "flowsheet/fBridgeComment.h"
 #include "flowsheet/fCosign.h"
+#include "flowsheet/mChartScale.h"
 #include "flowsheet/mINRSeries.h"
 #include "flowsheet/mPatientState.h"
 
 class QChart;
 class QCloseEvent;
 class QEvent;
+class QGraphicsPolygonItem;
 class QGraphicsSimpleTextItem;
+class QGraphicsTextItem;
 class QLineSeries;
+class QPushButton;
+class QScrollBar;
 struct TDosingPattern;
 struct TDosingRow;
 struct TClearINR;
@@ -224,6 +229,46 @@ private:
     void refreshINRChart();
     void scheduleINRChartRefresh();
     void placeINRMarks();
+
+    // ---- The INR chart's drawing and its navigation along time (fAnticoagulator_chart.cpp)
+    void setupChartArea();
+    // Fits the shown stretch of time, the date labels, the marks and the
+    // navigation to the points and the plot area; run after every change.
+    void layoutINRChart();
+    void updateINRDateLabels();
+    void updateINRNavigation();
+    TPlotRoom INRPlotRoom() const;
+    TTimeWindow wholeINRHistory() const;
+    // The clinician's moves along time: zoom by factor around an x value,
+    // scroll by a share of the shown span, the whole history, the latest visits.
+    void zoomINRChart(double factor, double anchor);
+    void scrollINRChart(double shareOfSpan);
+    void showINRWindow(const TTimeWindow &window);
+    void showWholeINRHistory();
+    void showLatestINRs();
+    bool INRChartViewportEvent(QEvent *event);
+    bool INRChartKeyEvent(QEvent *event);
+    // The chart's title keeps its blanks as typed ("INR  (Goal: ...)").
+    void keepINRTitleBlanks();
+    // Screen readers: what the chart shows, read when it gets the focus.
+    void chrtINREnter();
+
+    // ---- Flow-sheet grid and percent in goal (fAnticoagulator_display.cpp)
+    // The grid's row selection; row counts the heading row as row 0.
+    void stgACSelectCell(int column, int row);
+    // Edit mode: loads grid row `row` (from 1) into the edit group; the
+    // edit area fills it in.
+    void LoadRowForEdit(int row);
+    void btnSwitchClick();
+
+    // ---- Tab rules (fAnticoagulator_tabs.cpp)
+    void setupTabRules();
+    void pcMainCurrentChanged(int index);
+    void tsFlowShow();
+    // True when it kept the Flowsheet tab in front.
+    bool tsFlowExit();
+    void pcMainChange();
+    void pcInfoChange();
     // New-patient instructions: "X" closes them and brings the chart and groups back.
     void btnCloseInstrClick();
     // Scrolls the grid so that data row `row` is the first in view, now and
@@ -350,4 +395,20 @@ private:
     QTime LastAcceptedTime;
     // Data row of the grid to show first once the grid is laid out (-1: none).
     int m_gridFirstRow = -1;
+    // The INR chart: which stretch of time it shows, and how it was chosen.
+    enum class TINRWindowMode { Latest, WholeHistory, Chosen };
+    TINRWindowMode m_inrWindowMode = TINRWindowMode::Latest;
+    TTimeWindow m_inrWindow;
+    bool m_inrLayingOut = false;
+    bool m_inrTitleFixing = false;
+    double m_inrDragX = -1; // viewport x of a drag along time, -1: none
+    QGraphicsTextItem *m_inrTitle = nullptr;
+    std::vector<QGraphicsPolygonItem *> m_inrOffScaleMarkers;
+    QWidget *m_inrNavigation = nullptr;
+    QScrollBar *m_inrScroll = nullptr;
+    QPushButton *m_inrHistory = nullptr;
+    // Tab rules: the page in front before the last change; a rule putting a
+    // page back in front runs no rule for that.
+    QPointer<QWidget> m_mainPage;
+    bool m_puttingPageBack = false;
 };

@@ -101,10 +101,14 @@ void TfrmZavuruzoredaz::setupStartup()
     setProperty(kSetUp, true);
     setupMenus();
     // Activation is told apart from a closed message box by the window that
-    // was active in between (see trackActivation).
+    // was active in between (see eventFilter).
     qApp->installEventFilter(this);
-    // The window stops staying on top at the user's first action on it.
-    connect(m_ui->pcMain, &QTabWidget::currentChanged, this, &TfrmZavuruzoredaz::MakeNormalWindow);
+    // The window stops staying on top at the user's first action on it (not
+    // at the tab start-up itself chooses).
+    connect(m_ui->pcMain, &QTabWidget::currentChanged, this, [this] {
+        if (LoadStage == 99)
+            MakeNormalWindow();
+    });
     m_ui->tsDem->installEventFilter(this);
     m_header->cbxINRGoal->installEventFilter(this);
     connect(m_header->cbxIndic, &TWQComboBox::OnClick, this, &TfrmZavuruzoredaz::MakeNormalWindow);
@@ -153,14 +157,16 @@ bool TfrmZavuruzoredaz::startupSteps()
     LoadStage = 30;
 
     // 3. Connection and sign-on.
-    if (!ConnectAndSignOn(kContextName)) {
+    // (A time-out during the sign-on has already ended the program.)
+    const bool connected = ConnectAndSignOn(kContextName);
+    if (ending())
+        return false;
+    if (!connected) {
         if (AppBroker != nullptr && !AppBroker->LastErrorText.empty())
             TopmostMessageBox(Win1252ToUnicode(AppBroker->LastErrorText), QStringLiteral("Error"), MB_ICONERROR);
         EndProgram();
         return false;
     }
-    if (ending())
-        return false;
 
     // 4. The patient from the command line: the last "D=" counts.
     for (const QString &argument : ProgramArguments()) {
@@ -309,8 +315,10 @@ bool TfrmZavuruzoredaz::startupSteps()
     if (ScreenReaderActive())
         SetStaticTextTabStopTrue();
 
-    // 27.
-    raise();
+    // 27. (Before the program entry shows it, the window has no place in
+    // front to take.)
+    if (isVisible())
+        raise();
     LoadStage = 99;
     return true;
 }

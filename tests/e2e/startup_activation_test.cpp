@@ -204,4 +204,11 @@ TEST_F(StartupTest, ViewMenuShowsTheTabsAndLastBrokerCallNeedsTheKey)
     w.findChild<QAction *>("mnuOutsideLab")->trigger();
     EXPECT_EQ(pcMain->currentWidget(), page(w, "tsInfo"));
     EXPECT_EQ(w.findChild<QTabWidget *>("pcInfo")->currentWidget(), page(w, "tsOLD"));
+    w.findChild<QAction *>("mnuNewEntry")->trigger();
+    EXPECT_EQ(w.findChild<QTabWidget *>("pcInfo")->currentWidget(), page(w, "tsNewFSEntry"));
+
+    int abouts = 0;
+    w.SetAboutViewer([&abouts] { ++abouts; });
+    w.findChild<QAction *>("mnuAbout")->trigger();
+    EXPECT_EQ(abouts, 1);
 }

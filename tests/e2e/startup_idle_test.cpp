@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "broker/fSignon.h"
 #include "broker/fTimeout.h"
 #include "startup_sim.h"
 #include "support/ModalDriver.h"
@@ -59,6 +60,24 @@ TEST_F(StartupIdleTest, BeforeTheLockATimeOutEndsTheProgramWithoutCountdown)
     EXPECT_EQ(callCount("BLIX1 ACDATA"), 0);
     EXPECT_EQ(callCount("BLIX1 LOCK"), 0);
     EXPECT_EQ(callCount("BLIX1 UNLOCK"), 0);
+}
+
+TEST_F(StartupIdleTest, TimeOutDuringTheSignOnEndsTheProgramQuietly)
+{
+    startServer();
+    arguments({QStringLiteral("D=101")});
+    ModalDriver modals;
+    modals.on<TfrmSignon>([this](TfrmSignon &) { clock.advance(DefaultIdlePeriod); });
+
+    TfrmZavuruzoredaz &w = run(nullptr);
+
+    EXPECT_EQ(modals.pending(), 0u);
+    EXPECT_TRUE(w.ProgramEnded());
+    EXPECT_TRUE(w.GetTimedOut());
+    EXPECT_EQ(w.loadStage(), 30);
+    EXPECT_EQ(sounds, 0);
+    EXPECT_TRUE(boxes.shown().empty()); // the user walked away: nothing to read
+    EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(StartupIdleTest, AfterStartUpTheCountdownRunsOutAndTheWindowCloses)

@@ -2,6 +2,8 @@
 // in their order, the lock taken for this user and released on closing, and
 // what a new patient's window asks to be filled in.
 #include <QAction>
+#include <QGroupBox>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,8 +58,13 @@ TEST_F(StartupTest, ExistingPatientIsReadInOrderLockedForTheUserAndUnlockedOnClo
 
 TEST_F(StartupTest, NewPatientIsNeitherReadNorLockedAndAsksForWhatMustBeFilledIn)
 {
-    boxes.answer(IDYES);
+    int stageAtQuestion = 0;
+    boxes.answerOthersWith([&](const ShownMessageBox &) {
+        stageAtQuestion = window().loadStage();
+        return IDYES;
+    });
     TfrmZavuruzoredaz &w = startFor(demo::NewPatient);
+    EXPECT_EQ(stageAtQuestion, 40);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text,
               "Patient is NOT in Anticoagulation database.\r\nAdd patient to file and continue?");
@@ -90,4 +97,47 @@ TEST_F(StartupTest, DeclinedNewPatientEndsBeforeAnyFurtherCall)
     EXPECT_TRUE(w.ProgramEnded());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(calls(), (std::vector<std::string>{"BLIX PATIENT", "BLIX1 PTCHECK"}));
+}
+
+TEST_F(StartupTest, ExistingPatientWithoutEntriesGetsTheSuggestedDosingAndNoOutsideLab)
+{
+    sql("DELETE FROM entry_comments");
+    sql("DELETE FROM complications");
+    sql("DELETE FROM entries WHERE dfn = 101");
+    TfrmZavuruzoredaz &w = startFor(demo::Established);
+    ASSERT_EQ(w.loadStage(), 99);
+    EXPECT_EQ(child<QTableWidget>("stgAC")->rowCount(), 0);
+    EXPECT_EQ(child<QGroupBox>("gbxDailyDosing")->title(), "Suggested Daily Dosing");
+    EXPECT_TRUE(child<QLineEdit>("edtLoc")->text().isEmpty());
+    EXPECT_EQ(lastParams("BLIX1 OUTINR"), (std::vector<std::string>{"literal\t^"}));
+    EXPECT_EQ(w.state().LatestEntryNumber, "0");
+}
+
+TEST_F(StartupTest, ClosingAsksAboutAPendingNoteAndDeletesItWhenNotFiled)
+{
+    TfrmZavuruzoredaz &w = startFor(demo::Established);
+    ASSERT_EQ(w.loadStage(), 99);
+    w.state().PendingNoteIEN = QStringLiteral("4711");
+    boxes.answer(IDNO);
+    w.close();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "You have a progress note, do you want to file it?");
+    EXPECT_EQ(boxes.shown()[0].caption, "File Progress Note?");
+    EXPECT_EQ(boxes.shown()[0].flags, 36);
+    EXPECT_EQ(lastParams("HOB DELETE RECORD"), (std::vector<std::string>{"literal\t4711"}));
+    // The unlock comes first.
+    const auto made = calls();
+    ASSERT_GE(made.size(), 2u);
+    EXPECT_EQ(made[made.size() - 2], "BLIX1 UNLOCK");
+    EXPECT_EQ(made.back(), "HOB DELETE RECORD");
+}
+
+TEST_F(StartupTest, PendingNoteTheUserFilesIsNotDeleted)
+{
+    TfrmZavuruzoredaz &w = startFor(demo::Established);
+    ASSERT_EQ(w.loadStage(), 99);
+    w.state().PendingNoteIEN = QStringLiteral("4711");
+    boxes.answer(IDYES);
+    w.close();
+    EXPECT_EQ(callCount("HOB DELETE RECORD"), 0);
 }
