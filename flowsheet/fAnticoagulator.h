@@ -224,8 +224,8 @@ private:
     // Chart: the mark above point j; the title for a goal ("INR  (Goal: 2.0-3.0)").
     QString serINRGetMarkText(int index) const;
     void SetINRChartTitle(const QString &goal);
-    // The date labels under the points and the marks above them, after the
-    // points changed: rebuilt at once, or once for a run of changes.
+    // The marks above the points, then the chart laid out anew, after the
+    // points changed: at once, or once for a run of changes.
     void refreshINRChart();
     void scheduleINRChartRefresh();
     void placeINRMarks();
@@ -238,6 +238,7 @@ private:
     void updateINRDateLabels();
     void updateINRNavigation();
     TPlotRoom INRPlotRoom() const;
+    std::vector<TMarkShape> INRMarkShapes();
     TTimeWindow wholeINRHistory() const;
     // The clinician's moves along time: zoom by factor around an x value,
     // scroll by a share of the shown span, the whole history, the latest visits.

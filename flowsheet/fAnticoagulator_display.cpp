@@ -1,58 +1,35 @@
-// What the main window shows of the history at start-up: the flow-sheet grid, the INR chart with its marks, the last-INR colours, the new-patient panel and the percent-in-goal and show-rate groups.
+// What the main window shows of the history: the flow-sheet grid with its row selection, the INR chart's points, the last-INR colours, the new-patient panel and the percent-in-goal and show-rate groups.
 #include "flowsheet/fAnticoagulator.h"
 
-#include <QCategoryAxis>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QColor>
 #include <QEvent>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextCursor>
-#include <QTimer>
 #include <QValueAxis>
 
-#include <algorithm>
-#include <functional>
 #include <utility>
 
+#include "common/MessageBox.h"
 #include "common/ShortDate.h"
-#include "common/WQCtrls.h"
+#include "common/Speech.h"
 #include "common/WQFn.h"
 #include "flowsheet/mRecordLayouts.h"
+#include "flowsheet/rCalls.h"
 #include "ui_DemographicsPage.h"
 #include "ui_FlowsheetPage.h"
 #include "ui_HeaderPanel.h"
 
 namespace {
-
-// Runs a function for the events of one object; it returns whether the event
-// was dealt with.
-class EventHook : public QObject
-{
-public:
-    EventHook(QObject *watched, std::function<bool(QEvent *)> hook)
-        : QObject(watched), m_hook(std::move(hook))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override { return m_hook(event); }
-
-private:
-    std::function<bool(QEvent *)> m_hook;
-};
 
 // The palette colour called money green, and the red of an INR out of range.
 const QColor kMoneyGreen(192, 220, 192);
@@ -62,17 +39,8 @@ const QString kGridHeadings[TfrmZavuruzoredaz::FlowsheetColumnCount] = {
     QStringLiteral("INR date"), QStringLiteral("INR"), QStringLiteral("Pt Notice"),
     QStringLiteral("TWD"), QStringLiteral("Comp")};
 
-QValueAxis *leftAxis(QChart *chart)
-{
-    const auto axes = chart->axes(Qt::Vertical);
-    return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(axes.first());
-}
-
-QCategoryAxis *bottomAxis(QChart *chart)
-{
-    const auto axes = chart->axes(Qt::Horizontal);
-    return axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis *>(axes.first());
-}
+const QString kStableCaption = QStringLiteral("Percent in Goal (stable):");
+const QString kAllCaption = QStringLiteral("Percent in Goal (ALL):");
 
 QString P(const QString &line, int n) { return Piece(line, u'^', n); }
 
@@ -81,42 +49,23 @@ QString P(const QString &line, int n) { return Piece(line, u'^', n); }
 void TfrmZavuruzoredaz::setupDisplayArea()
 {
     connect(m_dem->btnCloseInstr, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnCloseInstrClick);
+    connect(m_dem->btnSwitch, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnSwitchClick);
 
     // Entering the instructions puts the caret at their start, so they are
     // read from the top.
     QPlainTextEdit *instructions = m_dem->memNewPtInst;
-    new EventHook(instructions, [instructions](QEvent *event) {
+    hookEvents(instructions, [instructions](QEvent *event) {
         if (event->type() == QEvent::FocusIn)
             instructions->moveCursor(QTextCursor::Start);
         return false;
     });
 
-    // The marks follow their points whenever the plot area moves or an axis
-    // changes its range.
-    QChart *chart = m_dem->chrtINR->chart();
-    connect(chart, &QChart::plotAreaChanged, this, &TfrmZavuruzoredaz::placeINRMarks);
-    if (QValueAxis *axis = leftAxis(chart))
-        connect(axis, &QValueAxis::rangeChanged, this, &TfrmZavuruzoredaz::placeINRMarks);
-    if (QCategoryAxis *axis = bottomAxis(chart)) {
-        connect(axis, &QValueAxis::rangeChanged, this, &TfrmZavuruzoredaz::placeINRMarks);
-        // Dates stand whole under their points (slanted), not cut to the
-        // room between two points.
-        axis->setTruncateLabels(false);
-    }
-
-    // Labels and marks are rebuilt once after a run of new points (start-up
-    // offers them one by one), and at the latest when the chart is shown.
-    QChartView *view = m_dem->chrtINR;
-    new EventHook(view, [this](QEvent *event) {
-        if (event->type() == QEvent::Show && m_chartRefreshPending)
-            refreshINRChart();
-        return false;
-    });
+    setupChartArea();
 
     // The grid can only scroll once it has its real height: a scroll asked
     // for before that is applied when the grid is resized or first shown.
     QTableWidget *grid = m_flow->stgAC;
-    new EventHook(grid, [this, grid](QEvent *event) {
+    hookEvents(grid, [this, grid](QEvent *event) {
         if (m_gridFirstRow >= 0 && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
             if (QTableWidgetItem *item = grid->item(m_gridFirstRow, 0))
                 grid->scrollToItem(item, QAbstractItemView::PositionAtTop);
@@ -125,6 +74,20 @@ void TfrmZavuruzoredaz::setupDisplayArea()
         }
         return false;
     });
+
+    // A row is chosen by a click on any of its cells (also the cell already
+    // current) or by moving to it with the keys; the current cell the grid
+    // sets itself when it first gets the focus is no choice of the user's.
+    connect(grid, &QTableWidget::cellPressed, this,
+            [this](int row, int column) { stgACSelectCell(column, row + 1); });
+    connect(grid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column, int previousRow, int) {
+                if (row < 0 || previousRow < 0 || QApplication::mouseButtons() != Qt::NoButton)
+                    return;
+                stgACSelectCell(column, row + 1);
+            });
+
+    setupTabRules();
 }
 
 // Loading the flow sheet: the entry lists of the open patient, the grid with
@@ -189,16 +152,15 @@ void TfrmZavuruzoredaz::AddINRPoint(const QString &value, const QString &x, cons
 // none yet or it is of a later day.
 void TfrmZavuruzoredaz::LoadOutsideINRs(const QStringList &lines)
 {
-    QValueAxis *axis = leftAxis(m_dem->chrtINR->chart());
+    QValueAxis *axis = qobject_cast<QValueAxis *>(m_dem->chrtINR->chart()->axes(Qt::Vertical).value(0));
     for (qsizetype k = lines.size() - 1; k >= 0; --k) {
         const QString &line = lines[k];
         const QString value = P(line, 1);
-        bool isNumber = false;
-        const double s = INRValueWithoutComparator(value).trimmed().toDouble(&isNumber);
-        // Only ever raised: a smaller outside value offered later must not
-        // cut off a larger one already plotted.
-        if (axis && isNumber && s > 7 && s > axis->max())
-            axis->setMax(s);
+        if (axis != nullptr) {
+            const double raised = RaisedINRAxisMax(axis->max(), value);
+            if (raised != axis->max())
+                axis->setMax(raised);
+        }
         AddINRPoint(value, P(line, 2), P(line, 3), false);
     }
 
@@ -229,77 +191,6 @@ QString TfrmZavuruzoredaz::serINRGetMarkText(int index) const
 void TfrmZavuruzoredaz::SetINRChartTitle(const QString &goal)
 {
     m_dem->chrtINR->chart()->setTitle(QStringLiteral("INR  (Goal: ") + goal + u')');
-}
-
-void TfrmZavuruzoredaz::scheduleINRChartRefresh()
-{
-    if (m_chartRefreshPending)
-        return;
-    m_chartRefreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_chartRefreshPending)
-            refreshINRChart();
-    });
-}
-
-// The bottom axis labels every point with its date text at its x value (a
-// date text or an x value already labelled is not repeated); each point gets
-// its mark text above it.
-void TfrmZavuruzoredaz::refreshINRChart()
-{
-    m_chartRefreshPending = false;
-    QChart *chart = m_dem->chrtINR->chart();
-    QCategoryAxis *axis = bottomAxis(chart);
-    if (axis && !m_inrPoints.empty()) {
-        const double first = m_inrPoints.front().X, last = m_inrPoints.back().X;
-        const double pad = std::max(1.0, (last - first) * 0.03);
-        // A category axis takes each label once, at rising end values.
-        QList<std::pair<QString, double>> labels;
-        QSet<QString> labelled;
-        double previous = first - pad;
-        for (const TINRPoint &point : m_inrPoints) {
-            if (point.X <= previous || labelled.contains(point.Label))
-                continue;
-            labels.append({point.Label, point.X});
-            labelled.insert(point.Label);
-            previous = point.X;
-        }
-        // The axis lays its labels out again on every change it announces:
-        // only the last change of the rebuild is announced.
-        {
-            const QSignalBlocker quiet(axis);
-            for (const QString &label : axis->categoriesLabels())
-                axis->remove(label);
-            axis->setStartValue(first - pad);
-            for (qsizetype i = 0; i + 1 < labels.size(); ++i)
-                axis->append(labels[i].first, labels[i].second);
-        }
-        axis->append(labels.last().first, labels.last().second);
-        axis->setRange(first - pad, last + pad);
-    }
-
-    while (m_inrMarks.size() < m_inrPoints.size()) {
-        auto *mark = new QGraphicsSimpleTextItem(chart);
-        QFont font = mark->font();
-        font.setPointSize(7);
-        mark->setFont(font);
-        mark->setZValue(10);
-        m_inrMarks.push_back(mark);
-    }
-    for (int j = 0; j < int(m_inrMarks.size()); ++j)
-        m_inrMarks[size_t(j)]->setText(serINRGetMarkText(j));
-    placeINRMarks();
-}
-
-void TfrmZavuruzoredaz::placeINRMarks()
-{
-    QChart *chart = m_dem->chrtINR->chart();
-    for (std::size_t j = 0; j < m_inrMarks.size() && j < m_inrPoints.size(); ++j) {
-        QGraphicsSimpleTextItem *mark = m_inrMarks[j];
-        const QPointF at = chart->mapToPosition(QPointF(m_inrPoints[j].X, m_inrPoints[j].Y), serINR);
-        const QRectF box = mark->boundingRect();
-        mark->setPos(at.x() - box.width() / 2, at.y() - box.height() - 3);
-    }
 }
 
 // The last-INR panel against the goal: light green within the range, red
@@ -358,3 +249,51 @@ void TfrmZavuruzoredaz::ShowShowRate(const QString &line)
         m_dem->lblPctOfVisits->clear();
     }
 }
+
+// Choosing a row shows the entry's comments beside the grid, or its
+// complications when the "Comp" cell marked with " *" was chosen. An entry
+// read without its lists has nothing to show: the memo keeps its text. In
+// edit mode the row then goes to the edit group.
+void TfrmZavuruzoredaz::stgACSelectCell(int column, int row)
+{
+    const int entry = row - 1;
+    if (entry < 0)
+        return;
+    const QTableWidgetItem *cell = m_flow->stgAC->item(entry, column);
+    const bool complications = column == ColComp && cell != nullptr && cell->text() == QLatin1String(" *");
+    const std::vector<QStringList> &lists = complications ? m_state.EntryComplications : m_state.EntryComments;
+    m_flow->lblFS->setText(complications ? QStringLiteral("Complications Noted:") : QStringLiteral("Comments:"));
+    // A set comment list holds at least "none", and " *" marks a non-empty
+    // complication list: an empty list is one that was never set.
+    if (size_t(entry) >= lists.size() || lists[size_t(entry)].isEmpty()) {
+        TopmostMessageBox(QStringLiteral("No results for this entry"), QStringLiteral("No Results"), MB_ICONWARNING);
+        return;
+    }
+    CopyLines(lists[size_t(entry)], m_flow->memComm);
+    if (m_flow->lblACAct->text() == QLatin1String("EDIT MODE"))
+        LoadRowForEdit(row);
+}
+
+// "&Switch": percent in goal over the stable visits or over all of them,
+// asked of the server again at each switch.
+void TfrmZavuruzoredaz::btnSwitchClick()
+{
+    QString stableOnly;
+    if (m_dem->gbxPC->title() != kStableCaption) {
+        m_dem->gbxPC->setTitle(kStableCaption);
+        stableOnly = QStringLiteral("1");
+    } else {
+        m_dem->gbxPC->setTitle(kAllCaption);
+    }
+    ShowPercentInGoal(RpcLine("BLIX1 PCGOAL", {m_state.PatientDFN, stableOnly}));
+    if (ScreenReaderActive()) {
+        SpeakText(m_dem->gbxPC->title());
+        SpeakText(m_dem->lbldenom->text());
+        SpeakText(m_dem->lblPCgoal->text());
+    }
+}
+
+// TODO(edit): loading the chosen row into the edit group belongs to the
+// edit area; until it lands, a row chosen in edit mode only shows its
+// comments.
+void TfrmZavuruzoredaz::LoadRowForEdit(int) {}

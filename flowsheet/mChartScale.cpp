@@ -37,9 +37,9 @@ namespace {
 bool fitted(const std::vector<double> &xs, std::size_t first, std::size_t last, const TPlotRoom &room,
             TTimeWindow &window, double &scale)
 {
-    const double usable = room.Width - room.LeftMargin - room.RightMargin;
+    const double usable = room.Area.width() - room.LeftMargin - room.RightMargin;
     const double span = xs[last] - xs[first];
-    if (room.Width <= 0 || usable <= 0 || span <= 0)
+    if (room.Area.width() <= 0 || usable <= 0 || span <= 0)
         return false;
     scale = usable / span;
     window = {xs[first] - room.LeftMargin / scale, xs[last] + room.RightMargin / scale};
@@ -78,51 +78,73 @@ TTimeWindow WholeHistory(const std::vector<double> &xs, const TPlotRoom &room)
     return {first - pad, last + pad};
 }
 
-TTimeWindow OpeningWindow(const std::vector<double> &xs, const std::vector<double> &widths, double gap,
+TTimeWindow OpeningWindow(const std::vector<double> &xs, const std::vector<TMarkShape> &marks,
                           const TPlotRoom &room)
 {
     const std::size_t n = xs.size();
-    if (n < 2 || room.Width <= 0 || widths.size() != n)
+    if (n < 2 || room.Area.width() <= 0 || marks.size() != n)
         return WholeHistory(xs, room);
     const std::size_t last = n - 1;
-    // Walk back from the newest point while the points from k on still
-    // stand far enough apart at the scale that fits them into the area.
-    double required = 0; // pixels per x unit the points from k on need
-    std::size_t k = last;
-    TTimeWindow best;
-    bool haveBest = false;
-    while (k > 0) {
-        const std::size_t candidate = k - 1;
-        const double dx = xs[candidate + 1] - xs[candidate];
-        if (dx > 0)
-            required = std::max(required, ((widths[candidate] + widths[candidate + 1]) / 2 + gap) / dx);
+    double widths = 0;
+    for (const TMarkShape &mark : marks)
+        widths += mark.Width;
+    const double averageWidth = widths / double(n);
+    // Whether the points from k on, drawn at the scale that fills the plot
+    // area, get every mark placed, with on average a mark's width of room
+    // each (denser, the marks would take turns above and below the points
+    // and the line would run through them).
+    const auto fits = [&](std::size_t k) {
+        if ((room.Area.width() - room.LeftMargin - room.RightMargin) < averageWidth * double(last - k))
+            return false;
         TTimeWindow window;
         double scale = 0;
-        if (!fitted(xs, candidate, last, room, window, scale)) {
-            // All points so far share the newest x value: nothing to space.
-            if (xs[candidate] == xs[last]) {
-                k = candidate;
-                continue;
-            }
-            break;
-        }
-        if (scale < required)
-            break;
-        best = window;
-        haveBest = true;
-        k = candidate;
+        if (!fitted(xs, k, last, room, window, scale))
+            return xs[k] == xs[last];
+        std::vector<TMarkCandidate> candidates;
+        candidates.reserve(n - k);
+        for (std::size_t j = k; j <= last; ++j)
+            candidates.push_back(MarkCandidateAt(room.Area.left() + (xs[j] - window.Lo) * scale, marks[j]));
+        const std::vector<TMarkPlace> places = MarkPlacements(candidates, room.Area);
+        return std::none_of(places.begin(), places.end(), [](TMarkPlace p) { return p == TMarkPlace::Hidden; });
+    };
+    // More points mean a smaller scale and more marks in each other's way:
+    // the first k that fits is found by halving.
+    std::size_t lo = 0, hi = last;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (fits(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
     }
-    if (k == 0)
+    if (lo == 0)
         return WholeHistory(xs, room);
-    if (!haveBest) {
-        // Not even the newest two fit side by side: the newest point alone,
-        // with a label increment of time before it.
-        const double scale = (room.Width - room.LeftMargin - room.RightMargin) / kDateLabelIncrement;
-        if (scale <= 0)
-            return WholeHistory(xs, room);
-        return {xs[last] - kDateLabelIncrement - room.LeftMargin / scale, xs[last] + room.RightMargin / scale};
+    TTimeWindow window;
+    double scale = 0;
+    if (lo < last && fitted(xs, lo, last, room, window, scale)) {
+        // The margin must not take in the point before, whose mark was not
+        // placed: the window then starts half-way to it.
+        window.Lo = std::max(window.Lo, (xs[lo - 1] + xs[lo]) / 2);
+        return window;
     }
-    return best;
+    // Not even the newest two fit side by side: the newest point alone, with
+    // a label increment of time before it.
+    const double usable = room.Area.width() - room.LeftMargin - room.RightMargin;
+    if (usable <= 0)
+        return WholeHistory(xs, room);
+    scale = usable / kDateLabelIncrement;
+    const double before = std::max(xs[last] - kDateLabelIncrement - room.LeftMargin / scale,
+                                   (xs[last - 1] + xs[last]) / 2);
+    return {before, xs[last] + room.RightMargin / scale};
+}
+
+TTimeWindow HistoryBounds(const std::vector<double> &xs, const TPlotRoom &room, double span)
+{
+    const TTimeWindow whole = WholeHistory(xs, room);
+    if (xs.empty() || room.Area.width() <= 0 || span >= whole.span())
+        return whole;
+    const double perPixel = span / room.Area.width();
+    return {xs.front() - room.LeftMargin * perPixel, xs.back() + room.RightMargin * perPixel};
 }
 
 double MinimumWindowSpan(const TTimeWindow &whole) { return std::min(whole.span(), 2 * kDateLabelIncrement); }
@@ -172,7 +194,9 @@ TTimeWindow WindowAtScrollValue(const TTimeWindow &window, const TTimeWindow &wh
     const TScrollPosition position = ScrollPositionOf(window, whole);
     if (window.span() <= 0)
         return window;
-    const double lo = whole.Lo + double(value) * window.span() / position.PageStep;
+    // The bar's end is the history's end, whatever the rounding of its units.
+    const double lo = value >= position.Maximum ? whole.Hi - window.span()
+                                                : whole.Lo + double(value) * window.span() / position.PageStep;
     return shiftedInside({lo, lo + window.span()}, whole);
 }
 
@@ -207,6 +231,29 @@ std::vector<int> DateLabelsThatFit(const std::vector<double> &xs, const std::vec
     return chosen;
 }
 
+TMarkCandidate MarkCandidateAt(double pointX, const TMarkShape &shape)
+{
+    TMarkCandidate c;
+    c.Point = QPointF(pointX, shape.PointY);
+    const double left = pointX - shape.Width / 2;
+    switch (shape.Side) {
+    case TOffScale::Above:
+        c.Urgent = true;
+        c.Above = c.Below = QRectF(left, shape.PointY + kOffScaleArrowHeight + 1, shape.Width, shape.Height);
+        break;
+    case TOffScale::Below:
+        c.Urgent = true;
+        c.Above = c.Below =
+            QRectF(left, shape.PointY - kOffScaleArrowHeight - 1 - shape.Height, shape.Width, shape.Height);
+        break;
+    case TOffScale::Within:
+        c.Above = QRectF(left, shape.PointY - kMarkLift - shape.Height, shape.Width, shape.Height);
+        c.Below = QRectF(left, shape.PointY + kMarkLift + 1, shape.Width, shape.Height);
+        break;
+    }
+    return c;
+}
+
 std::vector<TMarkPlace> MarkPlacements(const std::vector<TMarkCandidate> &marks, const QRectF &area)
 {
     std::vector<TMarkPlace> places(marks.size(), TMarkPlace::Hidden);
@@ -221,22 +268,52 @@ std::vector<TMarkPlace> MarkPlacements(const std::vector<TMarkCandidate> &marks,
 
     std::vector<QRectF> taken;
     taken.reserve(order.size());
-    const auto isFree = [&taken](const QRectF &box) {
-        return std::none_of(taken.begin(), taken.end(), [&box](const QRectF &t) { return t.intersects(box); });
+    // Two marks side by side need air between them, or "2.8" and "2.8" read
+    // as "2.82.8"; and a mark standing on another point hides where the line
+    // turns.
+    std::size_t self = 0;
+    const auto isFree = [&](const QRectF &box) {
+        // Not over the axes beside the plot either.
+        if (box.left() < area.left() || box.right() > area.right())
+            return false;
+        const QRectF padded = box.adjusted(-kMarkAir, 0, kMarkAir, 0);
+        if (std::any_of(taken.begin(), taken.end(), [&padded](const QRectF &t) { return t.intersects(padded); }))
+            return false;
+        const QRectF around = box.adjusted(-2, -2, 2, 2);
+        for (std::size_t j = 0; j < marks.size(); ++j)
+            if (j != self && marks[j].Shown && around.contains(marks[j].Point))
+                return false;
+        return true;
     };
     for (const std::size_t i : order) {
+        self = i;
         const TMarkCandidate &mark = marks[i];
         const bool aboveInside = mark.Above.top() >= area.top();
         const bool belowInside = mark.Below.bottom() <= area.bottom();
+        // A free side outside the area is better than no mark at all.
         if (aboveInside && isFree(mark.Above))
             places[i] = TMarkPlace::Above;
         else if (belowInside && isFree(mark.Below))
             places[i] = TMarkPlace::Below;
-        else if (!aboveInside && isFree(mark.Above))
+        else if (isFree(mark.Above))
             places[i] = TMarkPlace::Above;
+        else if (isFree(mark.Below))
+            places[i] = TMarkPlace::Below;
         else
             continue;
         taken.push_back(places[i] == TMarkPlace::Above ? mark.Above : mark.Below);
     }
     return places;
+}
+
+QStringList INRChartSpokenTexts(const std::vector<TINRPoint> &points)
+{
+    QStringList texts = {QStringLiteral("This chart plots INR as a function of time.")};
+    if (points.empty())
+        texts << QStringLiteral("There are no INR values to report.");
+    for (const TINRPoint &point : points) {
+        texts << QStringLiteral("The INR value was ") + QString::number(point.Y);
+        texts << QStringLiteral("on ") + point.Label;
+    }
+    return texts;
 }

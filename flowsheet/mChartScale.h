@@ -5,10 +5,14 @@
 // Positions are in the chart's x units (the numbers that order the points)
 // or in pixels of the plot area, as each function says.
 
+#include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
+
+struct TINRPoint;
 
 // The INR axis runs from 0 to this unless outside results raise it.
 inline constexpr double kINRAxisDefaultMax = 7;
@@ -34,10 +38,11 @@ struct TTimeWindow {
     bool sameAs(const TTimeWindow &other) const;
 };
 
-// Room, in pixels, that the marks of the first and the last point need
-// beside them inside the plot area.
+// The plot area in pixels (empty while the chart is not laid out), and the
+// room that the marks of the first and the last point need beside them
+// inside it.
 struct TPlotRoom {
-    double Width = 0;       // the plot area's width; 0 while not laid out
+    QRectF Area;
     double LeftMargin = 0;  // from the left edge to the first point
     double RightMargin = 0; // from the last point to the right edge
 };
@@ -47,13 +52,28 @@ struct TPlotRoom {
 // single x value gets a week either side.
 TTimeWindow WholeHistory(const std::vector<double> &xs, const TPlotRoom &room);
 
-// The window the chart opens on: the most recent points, as many as can
-// stand side by side with their marks (each `widths[i]` pixels wide, kept
-// `gap` pixels apart) without overprinting; the whole history when all fit.
-// Points sharing one x value are not counted against each other (their
-// marks are stacked by MarkPlacements).
-TTimeWindow OpeningWindow(const std::vector<double> &xs, const std::vector<double> &widths, double gap,
+// A mark's size and the pixel height at which its point is drawn (a value
+// beyond the axis is drawn at the axis' edge).
+struct TMarkShape {
+    double Width = 0;
+    double Height = 0;
+    double PointY = 0;
+    TOffScale Side = TOffScale::Within;
+};
+
+// The window the chart opens on: the most recent points, as many as can be
+// drawn with every mark placed (MarkPlacements) and none hidden, and at
+// most one point per average mark width of the plot area; the whole
+// history when all fit; the newest point with a label increment of time
+// before it when not even two fit.
+TTimeWindow OpeningWindow(const std::vector<double> &xs, const std::vector<TMarkShape> &marks,
                           const TPlotRoom &room);
+
+// Where a window of the given span may lie: from the first point to the
+// last, with the room's margins at that span's scale, so that a zoomed-in
+// window ends at the last point as the whole history does. Without a
+// laid-out plot area, the whole history.
+TTimeWindow HistoryBounds(const std::vector<double> &xs, const TPlotRoom &room, double span);
 
 // The window moved back inside the whole history, its span kept between
 // minSpan (or the whole span when that is smaller) and the whole span.
@@ -93,17 +113,36 @@ std::vector<int> DateLabelsThatFit(const std::vector<double> &xs, const std::vec
 // level because it would overprint another mark whichever side it took.
 enum class TMarkPlace { Hidden, Above, Below };
 
+// Distances in pixels: a mark from its point, and the arrow that stands for a
+// value beyond the axis, drawn at the axis' edge pointing off the scale.
+inline constexpr double kMarkLift = 3;
+inline constexpr double kMarkAir = 6; // between two marks side by side
+inline constexpr double kOffScaleArrowWidth = 11;
+inline constexpr double kOffScaleArrowHeight = 10;
+
 // One mark's candidate boxes in pixels, its point's visibility, and whether
 // it must be placed before the others (a value beyond the axis).
 struct TMarkCandidate {
     QRectF Above;
     QRectF Below;
+    QPointF Point;       // where its point is drawn
     bool Shown = true;   // false: its point is outside the window
     bool Urgent = false;
 };
 
-// Places the marks so that none overprints another: urgent marks first,
-// then from the newest (last) to the oldest, each above its point when that
-// is free (and `Above` lies inside `area`), else below it when that is
-// free, else hidden. Marks of points outside the window are hidden.
+// The places a mark may take for its point drawn at pixel x pointX: centred
+// above or below the point; for a value beyond the axis only inside the
+// plot, beyond the arrow (so below an arrow at the top edge), and urgent.
+TMarkCandidate MarkCandidateAt(double pointX, const TMarkShape &shape);
+
+// Places the marks so that none overprints another mark or covers another
+// shown point, and none reaches beside the plot: urgent marks first, then from the newest (last) to the
+// oldest, each above its point when that is free and inside `area`, else
+// below it when that is free and inside, else on a free side outside the
+// area, else hidden. Marks of points outside the window are hidden.
 std::vector<TMarkPlace> MarkPlacements(const std::vector<TMarkCandidate> &marks, const QRectF &area);
+
+// What a screen reader hears when the chart gets the focus: what it plots,
+// that it has no values (when so), then every point in time order, its value
+// and its date each a text of its own.
+QStringList INRChartSpokenTexts(const std::vector<TINRPoint> &points);

@@ -21,7 +21,7 @@ fi
 # Test programs that may hold screenshot cases; those not configured in this
 # tree are skipped.
 programs=()
-for name in test_flowsheet test_encounter test_app; do
+for name in test_flowsheet test_encounter test_app test_e2e; do
   if ninja -C "$build_dir" -t query "$name" >/dev/null 2>&1; then
     programs+=("$name")
   fi

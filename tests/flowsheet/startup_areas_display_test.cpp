@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QValueAxis>
 
 #include <memory>
@@ -262,6 +264,42 @@ TEST_F(StartupDisplayTest, TheNewPatientPanelHidesTheChartAndGroupsUntilItIsClos
     for (const char *name : toggled)
         EXPECT_FALSE(probe.find(name)->isHidden()) << name;
     EXPECT_TRUE(QTest::qWaitFor([&] { return probe.find("chrtINR")->hasFocus(); }, 2000));
+}
+
+TEST_F(StartupDisplayTest, TheInstructionsHoldTheirLinesAndAreReadFromTheTop)
+{
+    auto *memo = probe.find<QPlainTextEdit>("memNewPtInst");
+    const QStringList lines = {
+        "",
+        "Items in Yellow & tagged with an asterisk (*) on each tab should be addressed.",
+        "",
+        "Go to the Pt Preferences tab to enter background information and Special ",
+        "Instructions/Risks.",
+        "",
+        "To enter flow sheet data for this visit, complete the fields in the Enter ",
+        "Information tab, including the warfarin pill strength/daily dosing.  Then proceed ",
+        "to Exit tab to finish the visit.",
+        "",
+        "Exit by choosing either 'Temp Save'  or 'Complete Visit'.  Temp Save will allow for ",
+        "the information to be completed/changed at a later time; Complete Visits are ",
+        "finished flowsheet entries.",
+        "",
+        "From the EXIT tab you can print letters, order labs, and complete Dovra data.  ",
+        "Note that lab orders must then be signed in Korvane.",
+    };
+    EXPECT_EQ(memo->toPlainText().split(u'\n'), lines);
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(probe.find<QPushButton>("btnCloseInstr")->text(), "X");
+    EXPECT_EQ(probe.find<QPushButton>("btnCloseInstr")->toolTip(), "Close New Patient Entry Instructions");
+
+    probe.find("pnlNewPt")->show();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    memo->moveCursor(QTextCursor::End);
+    probe.find<QPushButton>("btnCloseInstr")->setFocus();
+    memo->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return memo->hasFocus(); }, 2000));
+    EXPECT_EQ(memo->textCursor().position(), 0);
 }
 
 TEST_F(StartupDisplayTest, PercentInGoalAndShowRateLabelsFollowTheirLines)

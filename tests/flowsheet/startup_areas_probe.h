@@ -3,7 +3,9 @@
 
 #include <QString>
 #include <QCoreApplication>
+#include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QStringList>
 #include <QTime>
 #include <QWidget>
@@ -36,6 +38,23 @@ struct TfrmZavuruzoredazProbe {
     }
     std::vector<QGraphicsSimpleTextItem *> markItems() const { return w.m_inrMarks; }
     void SetINRChartTitle(const QString &goal) { w.SetINRChartTitle(goal); }
+    // The title item as the chart renders it.
+    QGraphicsTextItem *renderedChartTitle() const { return w.m_inrTitle; }
+    // The chart's stretch of time and the clinician's moves along it.
+    TTimeWindow inrWindow() const { return w.m_inrWindow; }
+    TTimeWindow wholeINRHistory() const { return w.wholeINRHistory(); }
+    void layoutINRChart() { w.layoutINRChart(); }
+    void zoomINRChart(double factor, double anchor) { w.zoomINRChart(factor, anchor); }
+    void scrollINRChart(double share) { w.scrollINRChart(share); }
+    void showWholeINRHistory() { w.showWholeINRHistory(); }
+    void showLatestINRs() { w.showLatestINRs(); }
+    void showINRWindow(const TTimeWindow &window) { w.showINRWindow(window); }
+    // The arrows of values beyond the INR axis, one slot per point (nullptr: none).
+    std::vector<QGraphicsPolygonItem *> offScaleMarkers() const { return w.m_inrOffScaleMarkers; }
+    const std::vector<TINRPoint> &inrPoints() const { return w.m_inrPoints; }
+    // The grid's row selection (rows from 1) and "&Switch".
+    void stgACSelectCell(int column, int row) { w.stgACSelectCell(column, row); }
+    void btnSwitchClick() { w.btnSwitchClick(); }
     void ColorLastINR() { w.ColorLastINR(); }
     void ToggleDemVisible() { w.ToggleDemVisible(); }
     void ShowPercentInGoal(const QString &line) { w.ShowPercentInGoal(line); }

@@ -1,0 +1,85 @@
+// The rules applied when the tab in front changes: the Flowsheet tab shown and left, the main tab changed (a clinic is required), the Enter Information page changed.
+#include "flowsheet/fAnticoagulator.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "common/MessageBox.h"
+#include "common/WQCtrls.h"
+#include "ui_EnterInfoPage.h"
+#include "ui_FlowsheetPage.h"
+#include "ui_HeaderPanel.h"
+#include "ui_MainWindow.h"
+
+void TfrmZavuruzoredaz::setupTabRules()
+{
+    m_mainPage = m_ui->pcMain->currentWidget();
+    connect(m_ui->pcMain, &QTabWidget::currentChanged, this, &TfrmZavuruzoredaz::pcMainCurrentChanged);
+    connect(m_info->pcInfo, &QTabWidget::currentChanged, this, &TfrmZavuruzoredaz::pcInfoChange);
+}
+
+// Leaving the Flowsheet tab comes first (it may put the tab back in front),
+// then the change of the main tab, then the Flowsheet tab being shown. A
+// page that a rule puts back in front runs no change rule of its own, but
+// the Flowsheet tab's show rule runs for it as for any showing.
+void TfrmZavuruzoredaz::pcMainCurrentChanged(int index)
+{
+    QWidget *page = m_ui->pcMain->widget(index);
+    QWidget *before = m_mainPage;
+    m_mainPage = page;
+    if (!m_puttingPageBack) {
+        if (before == m_ui->tsFlow && page != m_ui->tsFlow && tsFlowExit())
+            return;
+        pcMainChange();
+    }
+    if (m_ui->pcMain->currentWidget() == m_ui->tsFlow && page == m_ui->tsFlow)
+        tsFlowShow();
+}
+
+void TfrmZavuruzoredaz::tsFlowShow()
+{
+    const QTableWidgetItem *firstDate = m_flow->stgAC->item(0, ColDate);
+    if (firstDate != nullptr && !firstDate->text().isEmpty())
+        return;
+    m_flow->btnEdit->setEnabled(false);
+    TopmostMessageBox(QStringLiteral("This tab is designed for editing existing flowsheet entries,\r\nbut none are "
+                                     "yet available for this patient.\r\n\r\nPlease use the Enter Information tab "
+                                     "to create an initial entry."),
+                      QStringLiteral("No Flowsheet Entries"), MB_ICONWARNING);
+}
+
+// A change of the daily dosing pattern still open must be accepted or
+// cancelled before the Flowsheet tab is left.
+bool TfrmZavuruzoredaz::tsFlowExit()
+{
+    if (m_info->btnDD->text() != QLatin1String("&OK"))
+        return false;
+    TopmostMessageBox(QStringLiteral("Please ACCEPT or CANCEL changes to daily dosing"),
+                      QStringLiteral("Accept Changes"), MB_ICONWARNING);
+    m_puttingPageBack = true;
+    m_ui->pcMain->setCurrentWidget(m_ui->tsFlow);
+    m_puttingPageBack = false;
+    return true;
+}
+
+// Not while the window is being loaded: start-up moves between tabs itself,
+// before a new patient has had the chance to choose a clinic.
+void TfrmZavuruzoredaz::pcMainChange()
+{
+    MakeNormalWindow();
+    if (WindowLoading() || !m_header->cbxSite->Text().isEmpty())
+        return;
+    TopmostMessageBox(QStringLiteral("Must have a Clinic selected to proceed."), QStringLiteral("Clinic Required"),
+                      MB_ICONWARNING);
+    m_puttingPageBack = true;
+    m_ui->pcMain->setCurrentWidget(m_ui->tsDem);
+    m_puttingPageBack = false;
+    m_header->cbxSite->setFocus();
+}
+
+void TfrmZavuruzoredaz::pcInfoChange()
+{
+    if (m_info->pcInfo->currentWidget() == m_info->tsNewFSEntry)
+        btnNEntryClick();
+}
