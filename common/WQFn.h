@@ -181,3 +181,6 @@ void RescaleAnchoredFormToFont(QWidget *form);
 
 // Whether a screen reader (an assistive technology client) is running.
 bool ScreenReaderActive();
+// Tests pin the answer (the offscreen platform never reports a screen
+// reader); std::nullopt returns to asking the platform.
+void SetScreenReaderActiveForTesting(std::optional<bool> active);

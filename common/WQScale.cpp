@@ -30,6 +30,8 @@
 
 #include "common/WQFn.h"
 
+#include <optional>
+
 int TextWidthOfFont(const QFont &font, const QString &text)
 {
     return QFontMetrics(font).horizontalAdvance(text);
@@ -132,9 +134,24 @@ QRect KeepInsideWorkArea(QRect rect)
     return KeepInsideWorkArea(rect, screen->availableGeometry());
 }
 
+namespace {
+std::optional<bool> &screenReaderOverride()
+{
+    static std::optional<bool> value;
+    return value;
+}
+} // namespace
+
 bool ScreenReaderActive()
 {
+    if (screenReaderOverride())
+        return *screenReaderOverride();
     return QAccessible::isActive();
+}
+
+void SetScreenReaderActiveForTesting(std::optional<bool> active)
+{
+    screenReaderOverride() = active;
 }
 
 namespace {

@@ -91,6 +91,23 @@ TEST_F(DemographicsSpeechTest, WithoutAScreenReaderTheFocusedChartSaysNothing)
     EXPECT_TRUE(speech.spoken.isEmpty());
 }
 
+// The screen reader's flag pinned for one test.
+struct ScreenReaderRunning {
+    ScreenReaderRunning() { SetScreenReaderActiveForTesting(true); }
+    ~ScreenReaderRunning() { SetScreenReaderActiveForTesting(std::nullopt); }
+};
+
+TEST_F(DemographicsSpeechTest, WithAScreenReaderTheFocusedChartReadsItsPoints)
+{
+    probe.AddINRPoint("2.4", "110", "01/20/26", true);
+    showActive();
+    ScreenReaderRunning reader;
+    RecordedSpeech speech;
+    focusChart();
+    EXPECT_EQ(speech.spoken, QStringList({"This chart plots INR as a function of time.",
+                                          "The INR value was 2.4", "on 01/20/26"}));
+}
+
 TEST(DefaultSpeaker, PutsTheTextOnTheObjectItsAlertIsRaisedOn)
 {
     SpeakText(QStringLiteral("Enter the date of the Reminder."));
@@ -155,11 +172,19 @@ TEST_F(PercentSwitchTest, SwitchingTwiceReturnsToTheStableVisitsAndTheirNumbers)
     EXPECT_EQ(text("lblPCgoal"), "72%");
     EXPECT_EQ(text("lbldenom"), "of 25 INR values:");
 
-    // Without a screen reader nothing is spoken.
+    // Without a screen reader nothing is spoken; with one, the group's
+    // caption, count and percent are.
     EXPECT_TRUE(speech.spoken.isEmpty());
+    {
+        ScreenReaderRunning reader;
+        QTest::mouseClick(probe.find<QPushButton>("btnSwitch"), Qt::LeftButton);
+        EXPECT_EQ(speech.spoken,
+                  QStringList({"Percent in Goal (ALL):", "of 31 INR values:", "64%"}));
+        QTest::mouseClick(probe.find<QPushButton>("btnSwitch"), Qt::LeftButton);
+    }
 
     const auto calls = server.requestsNamed("BLIX1 PCGOAL");
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0].values, std::vector<std::string>({"101", ""}));
     EXPECT_EQ(calls[1].values, std::vector<std::string>({"101", "1"}));
 }
