@@ -5,6 +5,9 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 // The pages live in a static library, whose resource registration the
 // linker would otherwise drop (outside any namespace: the macro declares the
 // registration function where it stands).
@@ -25,45 +28,29 @@ QPointer<THelpWindow> programHelpWindow;
 
 QUrl HelpTopicUrl(int topic)
 {
-    QString page = QStringLiteral("index.html");
-    QString place;
-    switch (topic) {
-    case 1000:
-        page = QStringLiteral("demographics.html");
-        break;
-    case 1100:
-        page = QStringLiteral("preferences.html");
-        break;
-    case 1200:
-        page = QStringLiteral("flowsheet.html");
-        break;
-    case 1300:
-        page = QStringLiteral("enter-information.html");
-        break;
-    case 1310:
-        page = QStringLiteral("enter-information.html");
-        place = QStringLiteral("outside-lab");
-        break;
-    case 1320:
-        page = QStringLiteral("enter-information.html");
-        place = QStringLiteral("new-entry");
-        break;
-    case 1330:
-        page = QStringLiteral("enter-information.html");
-        place = QStringLiteral("complications");
-        break;
-    case 1400:
-        page = QStringLiteral("exit.html");
-        break;
-    case 1500:
-        page = QStringLiteral("utilities.html");
-        break;
-    default:
-        break;
-    }
-    QUrl url(QStringLiteral("qrc:/help/") + page);
-    if (!place.isEmpty())
-        url.setFragment(place);
+    struct Topic {
+        int number;
+        const char *page;
+        const char *place; // an anchor on the page, or empty
+    };
+    static constexpr Topic topics[] = {
+        {1000, "demographics.html", ""},
+        {1100, "preferences.html", ""},
+        {1200, "flowsheet.html", ""},
+        {1300, "enter-information.html", ""},
+        {1310, "enter-information.html", "outside-lab"},
+        {1320, "enter-information.html", "new-entry"},
+        {1330, "enter-information.html", "complications"},
+        {1400, "exit.html", ""},
+        {1500, "utilities.html", ""},
+    };
+    // Any other topic (0: the contents) opens the contents page.
+    const auto found = std::find_if(std::begin(topics), std::end(topics),
+                                    [topic](const Topic &t) { return t.number == topic; });
+    const bool known = found != std::end(topics);
+    QUrl url(QStringLiteral("qrc:/help/") + QLatin1String(known ? found->page : "index.html"));
+    if (known && *found->place != '\0')
+        url.setFragment(QLatin1String(found->place));
     return url;
 }
 

@@ -171,7 +171,6 @@ private:
     int openConnection(const std::string &server, int port, bool debugMode);
     int acceptServer(int listening, unsigned int expectedPeer, bool debugMode);
     void lingerAndClose(int fd, const char *closeAction);
-    void closeQuietly(int fd);
 
     Io waitFor(int fd, short events, Deadline deadline);
     Io receive(int fd, char *buffer, std::size_t size, Deadline deadline, std::size_t &got);

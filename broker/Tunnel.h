@@ -66,9 +66,6 @@ public:
     // ended with exit code 10, here the program ends by signal.
     void Terminate() override;
 
-    // The program and arguments of the last start (tests).
-    QString lastProgram() const { return m_program; }
-    QStringList lastArguments() const { return m_arguments; }
     qint64 processId() const;
 
 private:

@@ -11,12 +11,6 @@ QString &shortFormat()
     return format;
 }
 
-QString &longFormat()
-{
-    static QString format = QStringLiteral("MMMM d, yyyy");
-    return format;
-}
-
 QDate &pinnedToday()
 {
     static QDate date;
@@ -88,8 +82,6 @@ bool readNumericDate(const QString &text, const QString &format, const QDate &to
 
 QString ShortDateFormat() { return shortFormat(); }
 void SetShortDateFormat(const QString &format) { shortFormat() = format; }
-QString LongDateFormat() { return longFormat(); }
-void SetLongDateFormat(const QString &format) { longFormat() = format; }
 
 QDate Today()
 {
@@ -103,20 +95,26 @@ QString FormatShortDate(const QDate &date)
     return QLocale::c().toString(date, shortFormat());
 }
 
-QString FormatLongDate(const QDate &date)
+QDate ParseShortDate(const QString &text, const QDate &today)
 {
-    return QLocale::c().toString(date, longFormat());
+    return ParseDateInFormat(text, shortFormat(), today);
 }
 
-QDate ParseShortDate(const QString &text, const QDate &today)
+QDate ParseDateInFormat(const QString &text, const QString &format, const QDate &today)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
     QDate date;
-    if (readNumericDate(trimmed, shortFormat(), today, &date))
+    if (readNumericDate(trimmed, format, today, &date))
         return date;
-    return QLocale::c().toDate(trimmed, shortFormat());
+    // Named days or months: Qt reads the text, and a two-digit year, which it
+    // puts in 1900-1999, moves into the window.
+    date = QLocale::c().toDate(trimmed, format);
+    if (date.isValid() && format.contains(QStringLiteral("yy")) &&
+        !format.contains(QStringLiteral("yyyy")))
+        date = QDate(windowedYear(date.year() % 100, today), date.month(), date.day());
+    return date;
 }
 
 QDateTime ParseShortDateTime(const QString &text, const QDate &today)

@@ -1,7 +1,7 @@
 #pragma once
 // Calendar dates as they cross the wire and appear on screen: one short date
-// format for the whole program (default "MM/dd/yy"), one long format, and
-// reading of two-digit years within a 50-year window around today.
+// format for the whole program (default "MM/dd/yy"), and reading of two-digit
+// years within a 50-year window around today.
 
 #include <QDate>
 #include <QDateTime>
@@ -10,8 +10,6 @@
 // The short date format in use (Qt format text). The stand-in server uses the same.
 QString ShortDateFormat();
 void SetShortDateFormat(const QString &format);
-QString LongDateFormat();
-void SetLongDateFormat(const QString &format);
 
 // Today's date of the workstation; tests may pin it (an invalid date unpins).
 QDate Today();
@@ -19,13 +17,15 @@ void SetTodayForTesting(const QDate &date);
 
 // The date in the short date format.
 QString FormatShortDate(const QDate &date);
-QString FormatLongDate(const QDate &date);
 
 // Reads a short date. Two-digit years are placed in the 50-year window around
 // today (so with today in 2026, "75" is 2075 and "76" is 1976), not in 1900-1999
 // as Qt would. Leading and trailing blanks are ignored. Invalid when the text
 // is no date in the format.
 QDate ParseShortDate(const QString &text, const QDate &today = Today());
+// The same reading by a format of the caller's (the stand-in server keeps its
+// own short date format).
+QDate ParseDateInFormat(const QString &text, const QString &format, const QDate &today);
 
 // Reads a short date optionally followed by a time of day, either after a blank
 // ("03/05/15 14:30") or after "@" ("03/05/15@14:30"); seconds are optional. The

@@ -7,27 +7,26 @@
 #include <QTextEdit>
 
 #include <charconv>
+#include <utility>
 
 #include "common/Win1252.h"
 
 namespace {
 
-// Piece over std::string.
-template <typename Text, typename Char>
-Text pieceOf(const Text &text, Char delimiter, int n)
+// Where piece n of a text lies, as [start, end); start is -1 when the text
+// has fewer pieces. find(from) is the position of the next delimiter, or < 0.
+template <typename Find>
+std::pair<qsizetype, qsizetype> pieceSpan(qsizetype size, int n, Find find)
 {
     qsizetype start = 0;
-    qsizetype found = static_cast<qsizetype>(text.find(delimiter, 0));
-    int counter = 1;
-    while (counter < n && found >= 0) {
-        ++counter;
+    qsizetype found = find(0);
+    for (int counter = 1; counter < n; ++counter) {
+        if (found < 0)
+            return {-1, -1};
         start = found + 1;
-        found = static_cast<qsizetype>(text.find(delimiter, start));
+        found = find(start);
     }
-    if (counter < n)
-        return Text();
-    const qsizetype end = found >= 0 ? found : static_cast<qsizetype>(text.size());
-    return text.substr(start, end - start);
+    return {start, found >= 0 ? found : size};
 }
 
 template <typename Char>
@@ -55,27 +54,19 @@ bool hasServerDateTimeShape(const Text &text, qsizetype length)
 
 std::string Piece(const std::string &text, char delimiter, int n)
 {
-    if (text.empty())
+    const auto [start, end] = pieceSpan(static_cast<qsizetype>(text.size()), n, [&](qsizetype from) {
+        return static_cast<qsizetype>(text.find(delimiter, static_cast<std::size_t>(from)));
+    });
+    if (start < 0)
         return {};
-    return pieceOf(text, delimiter, n);
+    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
 QString Piece(const QString &text, QChar delimiter, int n)
 {
-    if (text.isEmpty())
-        return {};
-    qsizetype start = 0;
-    qsizetype found = text.indexOf(delimiter);
-    int counter = 1;
-    while (counter < n && found >= 0) {
-        ++counter;
-        start = found + 1;
-        found = text.indexOf(delimiter, start);
-    }
-    if (counter < n)
-        return {};
-    const qsizetype end = found >= 0 ? found : text.size();
-    return text.mid(start, end - start);
+    const auto [start, end] =
+        pieceSpan(text.size(), n, [&](qsizetype from) { return text.indexOf(delimiter, from); });
+    return start < 0 ? QString() : text.mid(start, end - start);
 }
 
 std::string Pieces(const std::string &text, char delimiter, int first, int last)

@@ -161,7 +161,6 @@ private:
     void loadLabINRs();
     void showAddress();
     void showPhones();
-    void clearBrokerResults();
     bool loadRecord();
     void applyRecordHeader(const QString &header);
     void markNewPatient();
@@ -377,7 +376,6 @@ private:
     bool m_startupRunning = false;
     bool m_recordLocked = false;   // this run took the record's lock
     bool m_closing = false;        // TimeOutAction's close is under way
-    bool m_closeFailed = false;    // ... and the close handler failed
     QString m_reminderPrefix;
     QString m_reminderText;
     QPointer<TfrmCosign> m_frmCosign;

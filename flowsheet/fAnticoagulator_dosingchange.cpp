@@ -74,6 +74,29 @@ int showMessage(const TMessage &message)
     return TopmostMessageBox(message.Text, message.Caption, message.Flags);
 }
 
+// Puts a day box's edit on the screen. A rewritten text runs the box's change
+// handler again through its change signal; that run settles the selection and
+// the warning, so this one stops. Otherwise the warning is shown (once per
+// visit to the box) and the selection set. Returns whether the row must follow
+// the text now: the release of the key that raised the warning reached the
+// message box, not the box.
+bool applyDayBoxEdit(QLineEdit *box, const TDayBoxEdit &edit, bool focused, bool &warningShown)
+{
+    const QString text = box->text();
+    if (edit.Text != text) {
+        box->setText(edit.Text);
+        if (text.isEmpty())
+            showSelection(box, edit);
+        return false;
+    }
+    if (edit.Warning) {
+        warningShown = true;
+        showMessage(*edit.Warning);
+    }
+    showSelection(box, edit);
+    return edit.Warning.has_value() && focused;
+}
+
 // The focus went to another control of the window. A message box or a popup
 // taking the focus for a while, or the window losing the activation, is not
 // leaving the box: its warning of this visit must still count.
@@ -225,49 +248,21 @@ void TfrmZavuruzoredaz::ResetPillStrengthForNewClinic()
 // ---------------------------------------------------------------------------
 // The day boxes
 
-// A rewritten text runs this handler again through the box's change signal;
-// that run settles the selection and the warning, so this one stops.
 void TfrmZavuruzoredaz::edtCTChange(QLineEdit *box)
 {
-    const QString text = box->text();
     const bool focused = box->hasFocus();
-    const TDayBoxEdit edit = EditTabletBox(text, focused, TabletWarningShown, !WindowLoading());
-    if (edit.Text != text) {
-        box->setText(edit.Text);
-        if (text.isEmpty())
-            showSelection(box, edit);
-        return;
-    }
-    if (edit.Warning) {
-        TabletWarningShown = true;
-        showMessage(*edit.Warning);
-    }
-    showSelection(box, edit);
-    // The release of the key that raised the warning reached the message box,
-    // not this one: the milligrams follow the text now.
-    if (edit.Warning && focused)
+    const TDayBoxEdit edit = EditTabletBox(box->text(), focused, TabletWarningShown, !WindowLoading());
+    if (applyDayBoxEdit(box, edit, focused, TabletWarningShown))
         edtCTKeyUp();
 }
 
+// As for tablets; a milligram box written from the tablets has no focus, so
+// the replayed release never recurses into the row being written.
 void TfrmZavuruzoredaz::edtCMChange(QLineEdit *box)
 {
-    const QString text = box->text();
     const bool focused = box->hasFocus();
-    const TDayBoxEdit edit = EditMilligramBox(text, DoseWarningShown, !WindowLoading());
-    if (edit.Text != text) {
-        box->setText(edit.Text);
-        if (text.isEmpty())
-            showSelection(box, edit);
-        return;
-    }
-    if (edit.Warning) {
-        DoseWarningShown = true;
-        showMessage(*edit.Warning);
-    }
-    showSelection(box, edit);
-    // As for tablets; a milligram box written from the tablets has no focus,
-    // so this never recurses into the row being written.
-    if (edit.Warning && focused)
+    const TDayBoxEdit edit = EditMilligramBox(box->text(), DoseWarningShown, !WindowLoading());
+    if (applyDayBoxEdit(box, edit, focused, DoseWarningShown))
         edtCMKeyUp();
 }
 

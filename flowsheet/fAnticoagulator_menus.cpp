@@ -50,6 +50,17 @@ struct EditTarget {
     {
     }
     bool any() const { return line || memo || rich; }
+    // Runs f on the control, whichever kind it is (nothing without one).
+    template <class F>
+    void with(F f) const
+    {
+        if (line)
+            f(line);
+        else if (memo)
+            f(memo);
+        else if (rich)
+            f(rich);
+    }
     bool canUndo() const
     {
         if (line)
@@ -68,11 +79,9 @@ struct EditTarget {
     }
     bool readOnly() const
     {
-        if (line)
-            return line->isReadOnly();
-        if (memo)
-            return memo->isReadOnly();
-        return rich && rich->isReadOnly();
+        bool result = false;
+        with([&result](auto *control) { result = control->isReadOnly(); });
+        return result;
     }
 };
 
@@ -138,35 +147,17 @@ void TfrmZavuruzoredaz::mnuEditClick()
 
 void TfrmZavuruzoredaz::mnuUndoClick()
 {
-    const EditTarget target(QApplication::focusWidget());
-    if (target.line)
-        target.line->undo();
-    else if (target.memo)
-        target.memo->undo();
-    else if (target.rich)
-        target.rich->undo();
+    EditTarget(QApplication::focusWidget()).with([](auto *control) { control->undo(); });
 }
 
 void TfrmZavuruzoredaz::mnuCutClick()
 {
-    const EditTarget target(QApplication::focusWidget());
-    if (target.line)
-        target.line->cut();
-    else if (target.memo)
-        target.memo->cut();
-    else if (target.rich)
-        target.rich->cut();
+    EditTarget(QApplication::focusWidget()).with([](auto *control) { control->cut(); });
 }
 
 void TfrmZavuruzoredaz::mnuCopyClick()
 {
-    const EditTarget target(QApplication::focusWidget());
-    if (target.line)
-        target.line->copy();
-    else if (target.memo)
-        target.memo->copy();
-    else if (target.rich)
-        target.rich->copy();
+    EditTarget(QApplication::focusWidget()).with([](auto *control) { control->copy(); });
 }
 
 // Replaces the selection with the clipboard's text, as plain text.

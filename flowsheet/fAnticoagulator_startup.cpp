@@ -25,9 +25,6 @@
 #include <algorithm>
 #include <climits>
 
-#include <QChart>
-#include <QChartView>
-
 #include "broker/CommandLine.h"
 #include "broker/EBrokerError.h"
 #include "broker/ErrorDisplay.h"
@@ -248,7 +245,7 @@ bool TfrmZavuruzoredaz::startupSteps()
         return false;
 
     // 16. Nothing of these calls is left for the next.
-    clearBrokerResults();
+    ResetBrokerResults();
     LoadStage = 70;
 
     // 17. The record of an existing patient, locked for this user; 18. what a
@@ -258,7 +255,7 @@ bool TfrmZavuruzoredaz::startupSteps()
         if (!loadRecord() || ending())
             return false;
         // 17d. The flow sheet.
-        clearBrokerResults();
+        ResetBrokerResults();
         outsideINRQuery = LoadFlowsheet(RpcLines("BLIX1 FLOWTT", {m_state.PatientDFN}));
         if (ending())
             return false;
@@ -270,9 +267,8 @@ bool TfrmZavuruzoredaz::startupSteps()
             if (!status.isEmpty())
                 m_state.LatestEntryStatus = status;
         }
-        // 17f. A temporary save is resumed.
-        if (m_state.EntryStatus == QLatin1String("TEMPSAVE"))
-            ResumeTempSave();
+        // 17f. A temporary save is resumed (only a record marked "TEMPSAVE").
+        ResumeTempSave();
     } else {
         markNewPatient();
     }
@@ -492,8 +488,6 @@ void TfrmZavuruzoredaz::showPhones()
     m_header->lblWfone->setText(QStringLiteral("Work Phone: ") + P(line, 2) + u' ');
 }
 
-void TfrmZavuruzoredaz::clearBrokerResults() { ResetBrokerResults(); }
-
 // 17a-17c: the six record lines, applied from the last to the first, then
 // the lock. False when the record is in use by another user.
 bool TfrmZavuruzoredaz::loadRecord()
@@ -543,8 +537,7 @@ void TfrmZavuruzoredaz::applyRecordHeader(const QString &line)
 
     if (!header.Goal.isEmpty()) {
         m_header->cbxINRGoal->setEditText(header.Goal);
-        if (QChart *chart = m_dem->chrtINR->chart())
-            chart->setTitle(QStringLiteral("INR  (Goal: ") + header.Goal + u')');
+        SetINRChartTitle(header.Goal);
     }
     if (!P(line, 3).isEmpty())
         LoadIndicationFromRecord(header.IndicationText, header.IndicationCode);
@@ -847,9 +840,8 @@ void TfrmZavuruzoredaz::closeEvent(QCloseEvent *event)
     try {
         FormClose();
     } catch (const std::exception &error) {
-        if (m_closing)
-            m_closeFailed = true; // the time-out ends the program at once
-        else
+        // During the time-out's close the program ends right after anyway.
+        if (!m_closing)
             ShowException(error);
     }
     QMainWindow::closeEvent(event);
@@ -890,7 +882,6 @@ void TfrmZavuruzoredaz::TimeOutAction()
         return;
     }
     m_closing = true;
-    m_closeFailed = false;
     close();
     m_closing = false;
     // Closing a window that start-up has not shown yet ends nothing by

@@ -1,6 +1,7 @@
 #include "flowsheet/mINRSeries.h"
 
 #include "common/WQFn.h"
+#include "flowsheet/mRecordLayouts.h"
 
 #include <algorithm>
 
@@ -19,9 +20,8 @@ int AddINRPoint(std::vector<TINRPoint> &series, std::vector<tSeriesValues> &seri
                 bool requireNonNegative)
 {
     const QString s = INRValueWithoutComparator(value);
-    bool ok = false;
-    const double y = s.trimmed().toDouble(&ok);
-    if (!ok || y == 999.0 || (requireNonNegative && y < 0))
+    const double y = NumberOr999(s);
+    if (y == 999.0 || (requireNonNegative && y < 0))
         return -1;
 
     for (tSeriesValues &known : seriesPoints) {

@@ -260,13 +260,14 @@ TLastINRColour DecideLastINRColour(const QString &value, const QString &goal, fl
         return TLastINRColour::Unchanged;
     if (value.contains(u'>') || value.contains(u'<'))
         return TLastINRColour::Red;
-    if (value.isEmpty() || goal.isEmpty() || NumberOr999(value) == 999.0)
+    const double number = NumberOr999(value);
+    if (value.isEmpty() || goal.isEmpty() || number == 999.0)
         return TLastINRColour::Unchanged;
     const QString lowText = Piece(goal, u'-', 1), highText = Piece(goal, u'-', 2);
     if (!lowText.isEmpty())
         low = float(NumberOr999(lowText));
     if (!highText.isEmpty())
         high = float(NumberOr999(highText));
-    const float x = value.trimmed().toFloat();
+    const float x = float(number);
     return (x > high || x < low) ? TLastINRColour::Red : TLastINRColour::Green;
 }

@@ -22,7 +22,9 @@ patient=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --identified) identified=1 ;;
-    --patient) shift; patient="${1:-}" ;;
+    --patient)
+      [ $# -ge 2 ] || { echo "demo: --patient needs a patient number (see scripts/demo.sh --help)" >&2; exit 2; }
+      shift; patient="$1" ;;
     -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "demo: unknown option $1 (see scripts/demo.sh --help)" >&2; exit 2 ;;
   esac

@@ -1,6 +1,8 @@
 // Date conversions of the stand-in server.
 #include "sim/SimDates.h"
 
+#include "common/ShortDate.h"
+
 #include <QLocale>
 #include <QTime>
 
@@ -33,23 +35,9 @@ std::optional<QDate> ParseShortDate(std::string_view text, const DateSettings &s
     const qsizetype blank = s.indexOf(QLatin1Char(' '));
     if (blank >= 0)
         s.truncate(blank);
-    if (s.isEmpty())
-        return std::nullopt;
-    QDate d = QLocale::c().toDate(s, settings.shortDateFormat);
+    const QDate d = ParseDateInFormat(s, settings.shortDateFormat, settings.today());
     if (!d.isValid())
         return std::nullopt;
-    if (!settings.shortDateFormat.contains(QStringLiteral("yyyy"))) {
-        // Qt reads "yy" as 1900..1999; move the year into the window.
-        const int todayYear = settings.today().year();
-        int year = todayYear - (todayYear % 100) + (d.year() % 100);
-        if (year > todayYear + 49)
-            year -= 100;
-        else if (year < todayYear - 50)
-            year += 100;
-        d = QDate(year, d.month(), d.day());
-        if (!d.isValid())
-            return std::nullopt; // 29 February moved into a year without it
-    }
     return d;
 }
 

@@ -10,10 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "broker/CommandLine.h"
 #include "broker/SignonSequence.h"
@@ -25,20 +22,6 @@
 #include "support/ScriptedListener.h"
 
 namespace {
-
-// A port nothing listens on: bound by the system, then closed again.
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 // A stand-in "plink" that writes its arguments, then the mode and first line
 // of the file after -pwfile, to $TUNNEL_RECORD; it then exits or, with
@@ -237,7 +220,7 @@ TEST_F(TunnelTest, TunnelProgramThatCannotStartIsTheConnectFailureOn127001)
     QTemporaryDir empty;
     SetTunnelProgramPaths({empty.path()});
     ScriptedListener server; // the server itself must never be reached
-    const int tunnelPort = closedPort();
+    const int tunnelPort = ClosedPort();
     SetProgramArguments({"PLINK", "SSHUSER=jdoe", "SSHPORT=" + QString::number(tunnelPort)});
     InstallSignOnAndTunnel();
     ModalDriver modals;
@@ -263,7 +246,7 @@ TEST_F(TunnelTest, ChangedServerForgetsTheTypedPassword)
 {
     FakeTunnelProgram fake;
     fake.stay(false);
-    SetProgramArguments({"PLINK", "SSHUSER=jdoe", "SSHPORT=" + QString::number(closedPort())});
+    SetProgramArguments({"PLINK", "SSHUSER=jdoe", "SSHPORT=" + QString::number(ClosedPort())});
     InstallSignOnAndTunnel();
     TRelvane broker;
     broker.setServer("first.example");

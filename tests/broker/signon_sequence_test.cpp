@@ -26,18 +26,7 @@
 
 namespace {
 
-std::string joined(std::initializer_list<const char *> l)
-{
-    std::string s;
-    bool first = true;
-    for (const char *x : l) {
-        s += (first ? "" : "\r\n") + std::string(x);
-        first = false;
-    }
-    return s;
-}
-
-ListenerReply answer(std::initializer_list<const char *> l) { return ScriptedListener::Result(joined(l)); }
+ListenerReply answer(std::initializer_list<const char *> l) { return ScriptedListener::Lines(l); }
 
 std::string decipher(const std::string &s) { return DecipherCode(s, DefaultCipherTable()); }
 

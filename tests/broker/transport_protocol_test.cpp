@@ -61,20 +61,6 @@ HostIdentity localHostIdentity()
     return id;
 }
 
-// A port on which nothing listens.
-int closedPort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 class TransportProtocol : public ::testing::Test {
 protected:
     ShortTimeLimits limits;
@@ -252,7 +238,7 @@ TEST_F(TransportProtocol, ConnectionRepliesOtherThanAcceptFail)
 TEST_F(TransportProtocol, ConnectFailuresNameTheStepAndTheSocketError)
 {
     try {
-        transport.Connect(false, "127.0.0.1", closedPort());
+        transport.Connect(false, "127.0.0.1", ClosedPort());
         FAIL() << "connected";
     } catch (const EBrokerError &e) {
         EXPECT_EQ(e.Action, "connect");

@@ -10,9 +10,7 @@
 #include <QTextEdit>
 #include <QTest>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <algorithm>
 
 #include "broker/BrokerSeams.h"
 #include "broker/Cipher.h"
@@ -32,17 +30,6 @@ namespace {
 
 const char Context[] = "BLIX ANTICOAGULATION CONTEXT";
 
-std::string lines(std::initializer_list<const char *> l)
-{
-    std::string s;
-    bool first = true;
-    for (const char *x : l) {
-        s += (first ? "" : "\r\n") + std::string(x);
-        first = false;
-    }
-    return s;
-}
-
 // A scripted server that knows the user already (no sign-on window) and
 // grants every context but the ones named in refused.
 class WQNetTest : public ::testing::Test
@@ -52,7 +39,7 @@ protected:
     {
         FreeAppBroker();
         SetCallLogLimit(100);
-        server.always("ZES SIGNON SETUP", ScriptedListener::Result(lines({"SRV", "VOL", "UCI", "9200", "0", "1"})));
+        server.always("ZES SIGNON SETUP", ScriptedListener::Lines({"SRV", "VOL", "UCI", "9200", "0", "1"}));
         server.setHandler([this](const ListenerRequest &r) -> std::optional<ListenerReply> {
             if (r.name != "ZPQ CREATE CONTEXT")
                 return std::nullopt;
@@ -83,19 +70,6 @@ protected:
     std::vector<std::string> refused;
     std::vector<std::string> contextsAsked; // written on the listener's thread, read after calls return
 };
-
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 } // namespace
 
@@ -209,7 +183,7 @@ TEST_F(WQNetTest, TypedValuesArriveAsTheServerReadsThem)
 TEST_F(WQNetTest, CallRpcLineGivesTheFirstLineOrEmpty)
 {
     connect();
-    server.answer("Y", ScriptedListener::Result(lines({"first", "second"})));
+    server.answer("Y", ScriptedListener::Lines({"first", "second"}));
     EXPECT_EQ(CallRpcLine("Y"), "first");
     EXPECT_EQ(AppBroker->Results, (std::vector<std::string>{"first", "second"}));
     server.answer("Y", ScriptedListener::Result(""));
@@ -248,7 +222,7 @@ TEST_F(WQNetTest, CallRecordsAreLaidOutAndBoundedByTheLimit)
     connect();
     SetCallLogLimit(2);
     server.answer("X1", ScriptedListener::Result("r1"));
-    server.answer("X2", ScriptedListener::Result(lines({"r2a", "r2b"})));
+    server.answer("X2", ScriptedListener::Lines({"r2a", "r2b"}));
     server.answer("X3", ScriptedListener::Result("r3"));
     CallRpc("X1", {1});
     CallRpc("X2", {std::string("two"), QStringList{"l1", "l2"}, std::string("\x01REF")});
@@ -432,7 +406,7 @@ TEST_F(WQNetTest, ServerAloneAsksThePickerAndItsCancelEndsQuietly)
 
 TEST_F(WQNetTest, CancelledSignOnEndsWithoutAMessage)
 {
-    server.always("ZES SIGNON SETUP", ScriptedListener::Result(lines({"SRV", "VOL", "UCI", "9200", "0", "0"})));
+    server.always("ZES SIGNON SETUP", ScriptedListener::Lines({"SRV", "VOL", "UCI", "9200", "0", "0"}));
     ModalDriver modals;
     modals.on<TfrmSignon>([](TfrmSignon &w) { w.btnCancel()->click(); });
     EXPECT_FALSE(ConnectAndSignOn(Context)); // an unscripted box would fail the test
@@ -442,7 +416,7 @@ TEST_F(WQNetTest, CancelledSignOnEndsWithoutAMessage)
 
 TEST_F(WQNetTest, ConnectFailureIsShownAndGivesFalse)
 {
-    SetProgramArguments({"SERVER=127.0.0.1", "port=" + QString::number(closedPort())});
+    SetProgramArguments({"SERVER=127.0.0.1", "port=" + QString::number(ClosedPort())});
     ScriptedMessageBoxes boxes;
     boxes.answer(IDOK);
     EXPECT_FALSE(ConnectAndSignOn(Context));

@@ -42,6 +42,12 @@ TEST(ShortDate, formats_and_reads_back_in_the_chosen_format)
         EXPECT_EQ(ParseShortDate("05.03.2015"), date);
     }
     EXPECT_EQ(ParseShortDate(FormatShortDate(date)), date);
+    // A format of the caller's own leaves the program's format alone.
+    EXPECT_EQ(ParseDateInFormat("05.03.15", "dd.MM.yy", QDate(2026, 1, 1)), date);
+    EXPECT_FALSE(ParseShortDate("05.03.15").isValid());
+    // Named months: Qt reads the text, the two-digit year still falls in the window.
+    EXPECT_EQ(ParseDateInFormat("05-Mar-75", "dd-MMM-yy", QDate(2026, 1, 1)), QDate(2075, 3, 5));
+    EXPECT_EQ(ParseDateInFormat("05-Mar-76", "dd-MMM-yy", QDate(2026, 1, 1)), QDate(1976, 3, 5));
 }
 
 TEST(ShortDate, reads_a_date_with_an_optional_time)

@@ -29,7 +29,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         TfrmZavuruzoredazProbe probe{w};
         // The chart is laid out once its plot area has its size.
-        (void)QTest::qWaitFor([&] { return !probe.chartRefreshPending() && visibleMarks(probe) > 0; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !probe.chartRefreshPending() && visibleMarks(probe) > 0; }, 3000))
+            << "the chart shows no marks";
         QCoreApplication::processEvents();
         return probe;
     }

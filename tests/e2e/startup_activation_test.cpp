@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -13,8 +12,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QWidget>
-
-#include <functional>
 
 #include "common/MessageBox.h"
 #include "startup_sim.h"
@@ -27,18 +24,6 @@ bool activate(QWidget &w)
     w.show();
     w.activateWindow();
     return QTest::qWaitForWindowActive(&w);
-}
-
-// Processes events until the condition holds or the time is up.
-bool waitFor(const std::function<bool()> &condition, int milliseconds = 5000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
 }
 
 QWidget *page(TfrmZavuruzoredaz &w, const char *name) { return w.findChild<QWidget *>(QString::fromLatin1(name)); }
@@ -90,7 +75,7 @@ TEST_F(StartupTest, ClosingAMessageBoxIsNotAnActivation)
     // box (the offscreen platform has to be asked to).
     if (!w.isActiveWindow())
         w.activateWindow();
-    ASSERT_TRUE(waitFor([&w] { return w.isActiveWindow(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isActiveWindow(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(pcInfo->currentWidget(), page(w, "tsComplications"));
 

@@ -161,3 +161,30 @@ TEST_F(StartupTest, TemporarySaveIsResumedWithItsEntry)
     EXPECT_EQ(child<QLineEdit>("edtLFax")->text(), "217-555-0401");
     EXPECT_EQ(child<QLineEdit>("edtNewInr")->text(), "2.8");
 }
+
+TEST_F(StartupTest, ServerErrorWhileReadingTheInrsIsShownAndStartUpGoesOnWithoutThem)
+{
+    // The store answers every INR question with an error; the other lab
+    // results still read.
+    sql("ALTER TABLE lab_results RENAME TO lab_rows");
+    sql("CREATE VIEW lab_results AS SELECT id, dfn, test, CASE WHEN test = 'INR' THEN json('no number') ELSE value "
+        "END AS value, collected FROM lab_rows");
+    boxes.answerOthersWith([](const ShownMessageBox &) { return IDOK; });
+    TfrmZavuruzoredaz &w = startFor(demo::Established);
+    ASSERT_FALSE(w.ProgramEnded());
+    EXPECT_EQ(w.loadStage(), 99);
+    // The call helpers show each server error; start-up survives them.
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    const char *const failed[] = {"BLIX INR", "BLIX1 OUTINR"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(boxes.shown()[i].text, QStringLiteral("An error occurred on the server.\r\n\r\nServer error in ") +
+                                             QLatin1String(failed[i]) + QStringLiteral(": step: malformed JSON"));
+        EXPECT_EQ(boxes.shown()[i].caption, "Server Error");
+        EXPECT_EQ(boxes.shown()[i].flags, MB_OK);
+    }
+    EXPECT_TRUE(child<QLabel>("lblINRval")->text().isEmpty());
+    EXPECT_TRUE(child<QLabel>("lblINRdt")->text().isEmpty());
+    EXPECT_EQ(child<QLabel>("lblINRdt")->focusPolicy(), Qt::NoFocus); // an empty date is no tab stop
+    EXPECT_TRUE(w.state().SeriesPoints.empty());
+    EXPECT_EQ(child<QLabel>("lblHCT")->text(), "12.9");
+}

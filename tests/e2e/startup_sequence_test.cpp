@@ -113,17 +113,28 @@ TEST_F(StartupTest, ExistingPatientWithoutEntriesGetsTheSuggestedDosingAndNoOuts
     EXPECT_EQ(w.state().LatestEntryNumber, "0");
 }
 
-TEST_F(StartupTest, ClosingAsksAboutAPendingNoteAndDeletesItWhenNotFiled)
+// Closing with a progress note pending asks whether to file it, after the
+// record's unlock; only a note the user does not file is deleted.
+class PendingNoteOnClosing : public StartupTest, public ::testing::WithParamInterface<int>
 {
+};
+
+TEST_P(PendingNoteOnClosing, IsAskedAboutAndDeletedOnlyWhenNotFiled)
+{
+    const int answer = GetParam();
     TfrmZavuruzoredaz &w = startFor(demo::Established);
     ASSERT_EQ(w.loadStage(), 99);
     w.state().PendingNoteIEN = QStringLiteral("4711");
-    boxes.answer(IDNO);
+    boxes.answer(answer);
     w.close();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "You have a progress note, do you want to file it?");
     EXPECT_EQ(boxes.shown()[0].caption, "File Progress Note?");
     EXPECT_EQ(boxes.shown()[0].flags, 36);
+    if (answer == IDYES) {
+        EXPECT_EQ(callCount("HOB DELETE RECORD"), 0);
+        return;
+    }
     EXPECT_EQ(lastParams("HOB DELETE RECORD"), (std::vector<std::string>{"literal\t4711"}));
     // The unlock comes first.
     const auto made = calls();
@@ -132,12 +143,7 @@ TEST_F(StartupTest, ClosingAsksAboutAPendingNoteAndDeletesItWhenNotFiled)
     EXPECT_EQ(made.back(), "HOB DELETE RECORD");
 }
 
-TEST_F(StartupTest, PendingNoteTheUserFilesIsNotDeleted)
-{
-    TfrmZavuruzoredaz &w = startFor(demo::Established);
-    ASSERT_EQ(w.loadStage(), 99);
-    w.state().PendingNoteIEN = QStringLiteral("4711");
-    boxes.answer(IDYES);
-    w.close();
-    EXPECT_EQ(callCount("HOB DELETE RECORD"), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Answers, PendingNoteOnClosing, ::testing::Values(IDNO, IDYES),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == IDYES ? "Filed" : "NotFiled");
+                         });

@@ -15,7 +15,6 @@
 #include <optional>
 #include <ostream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "sim/SimDb.h"
 #include "sim/SimDemo.h"
 #include "sim/SimServer.h"
+#include "signon_sim.h"
 #include "support/ScriptedMessageBoxes.h"
 
 // Failure messages show texts as text.
@@ -78,8 +78,7 @@ protected:
         ClearProgramArguments();
         SetTerminateApplication({});
         SetSignOnProcedure({});
-        if (m_server)
-            m_server->stop();
+        m_server.stop();
     }
 
     // The demo variant of the store; a suite overrides it.
@@ -97,25 +96,9 @@ protected:
         return db.queryInt(query, values);
     }
 
-    void startServer(bool identitySignOn = false)
-    {
-        sim::ServerConfig config;
-        config.dbPath = m_dbPath;
-        config.port = 0;
-        config.identitySignOn = identitySignOn;
-        config.log = [this](std::string_view line) {
-            std::lock_guard<std::mutex> lock(m_logMutex);
-            m_log.emplace_back(line);
-        };
-        m_server = std::make_unique<sim::SimServer>(config);
-        m_server->start();
-    }
-    void stopServer()
-    {
-        if (m_server)
-            m_server->stop();
-    }
-    int port() const { return m_server->port(); }
+    void startServer(bool identitySignOn = false) { m_server.start(m_dbPath, identitySignOn); }
+    void stopServer() { m_server.stop(); }
+    int port() const { return m_server.port(); }
 
     // The command line: the server, its port, then extra words (D=...).
     void arguments(const QStringList &extra)
@@ -129,7 +112,7 @@ protected:
     // signed on with the codes (the server then needs no sign-on window).
     TfrmZavuruzoredaz &startFor(int dfn, const char *codes = demo::PharmacistCodes)
     {
-        if (!m_server)
+        if (!m_server.started())
             startServer();
         arguments({QStringLiteral("D=") + QString::number(dfn)});
         return run(codes);
@@ -157,11 +140,7 @@ protected:
         return found;
     }
 
-    std::vector<std::string> log() const
-    {
-        std::lock_guard<std::mutex> lock(m_logMutex);
-        return m_log;
-    }
+    std::vector<std::string> log() const { return m_server.log(); }
 
     // The procedures the server was asked for, in order, without the
     // sign-on's and the context's own.
@@ -216,8 +195,6 @@ protected:
 private:
     QTemporaryDir m_dir;
     std::string m_dbPath;
-    std::unique_ptr<sim::SimServer> m_server;
-    mutable std::mutex m_logMutex;
-    std::vector<std::string> m_log;
+    LoggedSimServer m_server;
     std::unique_ptr<TfrmZavuruzoredaz> m_window;
 };

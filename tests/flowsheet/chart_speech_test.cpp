@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +15,6 @@
 #include "broker/BrokerSeams.h"
 #include "broker/CommandLine.h"
 #include "broker/WQNet.h"
-#include "common/ShortDate.h"
 #include "common/Speech.h"
 #include "common/WQFn.h"
 #include "flowsheet/mChartScale.h"
@@ -24,6 +22,7 @@
 #include "flowsheet/fAnticoagulator.h"
 #include "startup_areas_probe.h"
 #include "support/ScriptedListener.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -42,28 +41,16 @@ private:
     TextSpeaker *m_previous = nullptr;
 };
 
-class DemographicsSpeechTest : public ::testing::Test
+class DemographicsSpeechTest : public WindowTest<TfrmZavuruzoredazProbe>
 {
 protected:
-    void SetUp() override { SetTodayForTesting(QDate(2026, 3, 15)); }
-    void TearDown() override { SetTodayForTesting(QDate()); }
-
-    void showActive()
-    {
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
     // Moves the focus to the chart from elsewhere, as Tab would.
     void focusChart()
     {
         probe.find("btnSwitch")->setFocus(Qt::TabFocusReason);
         probe.find("chrtINR")->setFocus(Qt::TabFocusReason);
-        (void)QTest::qWaitFor([&] { return probe.find("chrtINR")->hasFocus(); }, 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return probe.find("chrtINR")->hasFocus(); }, 2000));
     }
-
-    std::unique_ptr<TfrmZavuruzoredaz> window = std::make_unique<TfrmZavuruzoredaz>();
-    TfrmZavuruzoredazProbe probe{*window};
 };
 
 TEST(ChartSpeech, TheChartReadsWhatItPlotsAndEveryPointInTimeOrder)

@@ -20,6 +20,7 @@
 #include "common/WQCtrls.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "window_fixture.h"
 
 struct TfrmZavuruzoredazEntryProbe {
     TfrmZavuruzoredaz &w;
@@ -44,46 +45,30 @@ struct TfrmZavuruzoredazEntryProbe {
     }
 };
 
-inline const char *const kTabletBoxNames[7] = {"edtCTSun", "edtCTMon", "edtCTTue", "edtCTWed",
-                                              "edtCTThu", "edtCTFri", "edtCTSat"};
-inline const char *const kMilligramBoxNames[7] = {"edtCMSun", "edtCMMon", "edtCMTue", "edtCMWed",
-                                                 "edtCMThu", "edtCMFri", "edtCMSat"};
-
 // The window shown and active on the Enter Information tab, start-up
 // complete (LoadStage 99), today pinned to 03/15/26, and every message box
 // answered from `boxes` (a box nobody scripted fails the test).
-class EntryUiTest : public ::testing::Test
+class EntryUiTest : public WindowTest<TfrmZavuruzoredazEntryProbe>
 {
 protected:
     void SetUp() override
     {
-        SetTodayForTesting(QDate(2026, 3, 15));
-        // A clinic is chosen, as start-up leaves it, so that changing tabs is allowed.
-        auto *site = probe.find<TWQComboBox>("cbxSite");
-        site->Items.Add(QStringLiteral("ANTICOAG CLINIC^1"));
-        site->setItemIndex(0);
-        probe.find<QTabWidget>("pcMain")->setCurrentWidget(probe.find("tsInfo"));
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        probe.setLoadStage(99);
+        WindowTest::SetUp();
+        chooseClinic();
+        find<QTabWidget>("pcMain")->setCurrentWidget(find("tsInfo"));
+        showActiveAfterStartup();
     }
-    void TearDown() override { SetTodayForTesting(QDate()); }
-
-    template <typename T = QWidget> T *find(const char *name) { return probe.find<T>(name); }
-    QLineEdit *edit(const char *name) { return find<QLineEdit>(name); }
-    QString text(const char *name) { return edit(name)->text(); }
-    QString label(const char *name) { return find<QLabel>(name)->text(); }
-    QStringList row(const char *const (&names)[7])
+    // The window goes while its message boxes are still answered from `boxes`.
+    void TearDown() override
     {
-        QStringList texts;
-        for (const char *name : names)
-            texts << text(name);
-        return texts;
+        WindowTest::TearDown();
+        window.reset();
     }
+
+    QLineEdit *edit(const char *name) { return find<QLineEdit>(name); }
+    QString label(const char *name) { return find<QLabel>(name)->text(); }
     void click(const char *button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
     void showInfoPage(const char *page) { find<QTabWidget>("pcInfo")->setCurrentWidget(find(page)); }
-    QWidget *infoPage() { return find<QTabWidget>("pcInfo")->currentWidget(); }
     // Moves the focus into the box (leaving the one that had it, as a user
     // would), selects its text and types keys into it one by one.
     void typeInto(const char *name, const QString &keys)
@@ -105,8 +90,6 @@ protected:
     }
 
     ScriptedMessageBoxes boxes;
-    std::unique_ptr<TfrmZavuruzoredaz> window = std::make_unique<TfrmZavuruzoredaz>();
-    TfrmZavuruzoredazEntryProbe probe{*window};
 };
 
 // The box as the test expects to see it.

@@ -1,19 +1,16 @@
 // Choosing a row of the flow-sheet grid: its comments or, from the marked "Comp" cell, its complications beside the grid; an entry without lists says so and leaves the memo alone; the grid taking the focus chooses nothing.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
-#include <memory>
-
-#include "common/ShortDate.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "startup_areas_probe.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -27,20 +24,15 @@ const QStringList kEntries = {
     "|03/01/26^10^2.2^DUZE^5^35^^clinic^^SMITH",
 };
 
-class GridSelectionTest : public ::testing::Test
+class GridSelectionTest : public WindowTest<TfrmZavuruzoredazProbe>
 {
 protected:
-    void SetUp() override { SetTodayForTesting(QDate(2026, 3, 15)); }
-    void TearDown() override { SetTodayForTesting(QDate()); }
-
     // The grid loaded and shown on the Flowsheet tab of the active window.
     void showGrid(const QStringList &lines)
     {
         probe.LoadFlowsheet(lines);
         probe.find<QTabWidget>("pcMain")->setCurrentWidget(probe.find("tsFlow"));
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        showActive();
     }
     QTableWidget *grid() { return probe.find<QTableWidget>("stgAC"); }
     QString memo() { return probe.find<QPlainTextEdit>("memComm")->toPlainText(); }
@@ -50,9 +42,6 @@ protected:
         const QRect cell = grid()->visualItemRect(grid()->item(row, column));
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     }
-
-    std::unique_ptr<TfrmZavuruzoredaz> window = std::make_unique<TfrmZavuruzoredaz>();
-    TfrmZavuruzoredazProbe probe{*window};
 };
 
 TEST_F(GridSelectionTest, AClickedRowShowsItsCommentsAndTheMarkedCompCellItsComplications)

@@ -7,13 +7,11 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <memory>
-
-#include "common/ShortDate.h"
 #include "common/WQCtrls.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "startup_areas_probe.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -22,29 +20,21 @@ const char kNoEntries[] = "This tab is designed for editing existing flowsheet e
 
 // The active window after start-up (LoadStage 99) with a clinic chosen, on
 // the Demographics tab.
-class TabRulesTest : public ::testing::Test
+class TabRulesTest : public WindowTest<TfrmZavuruzoredazProbe>
 {
 protected:
     void SetUp() override
     {
-        SetTodayForTesting(QDate(2026, 3, 15));
-        auto *site = probe.find<TWQComboBox>("cbxSite");
-        site->Items.Add(QStringLiteral("ANTICOAG CLINIC^1"));
-        site->setItemIndex(0);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        probe.setLoadStage(99);
+        WindowTest::SetUp();
+        chooseClinic();
+        showActiveAfterStartup();
     }
-    void TearDown() override { SetTodayForTesting(QDate()); }
 
     void show(const char *page) { tabs()->setCurrentWidget(probe.find(page)); }
     QTabWidget *tabs() { return probe.find<QTabWidget>("pcMain"); }
     QString current() { return tabs()->currentWidget()->objectName(); }
     void loadOneEntry() { probe.LoadFlowsheet({"0,0|02/20/26^9^3.1^DUZE^5^37.5^^phone^^SMITH"}); }
 
-    std::unique_ptr<TfrmZavuruzoredaz> window = std::make_unique<TfrmZavuruzoredaz>();
-    TfrmZavuruzoredazProbe probe{*window};
     ScriptedMessageBoxes boxes;
 };
 

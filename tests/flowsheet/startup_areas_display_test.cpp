@@ -24,20 +24,15 @@
 #include "common/ShortDate.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "startup_areas_probe.h"
+#include "window_fixture.h"
 
 static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
-class StartupDisplayTest : public ::testing::Test
+class StartupDisplayTest : public WindowTest<TfrmZavuruzoredazProbe>
 {
 protected:
-    void SetUp() override { SetTodayForTesting(QDate(2026, 3, 15)); }
-    void TearDown() override { SetTodayForTesting(QDate()); }
-
-    std::unique_ptr<TfrmZavuruzoredaz> window = std::make_unique<TfrmZavuruzoredaz>();
-    TfrmZavuruzoredazProbe probe{*window};
-
     QTableWidget *grid() { return probe.find<QTableWidget>("stgAC"); }
     QChart *chart() { return probe.find<QChartView>("chrtINR")->chart(); }
     QLineSeries *series() { return qobject_cast<QLineSeries *>(chart()->series().first()); }
@@ -204,6 +199,43 @@ TEST_F(StartupDisplayTest, TheMostRecentOutsideResultReplacesOnlyAnOlderLastINR)
         p.LoadOutsideINRs(c.lines);
         EXPECT_EQ(p.find<QLabel>("lblINRval")->text(), c.value) << c.name;
         EXPECT_EQ(p.find<QLabel>("lblINRdt")->text(), c.date) << c.name;
+    }
+}
+
+// Calendar days count, not the time of day; a second date of 1899 (none)
+// stands for the last-INR labels' date, which is remembered as the previous INR.
+TEST_F(StartupDisplayTest, CompareINRDatesComparesCalendarDaysAndFallsBackOnTheLastINR)
+{
+    const QDateTime none(QDate(1899, 12, 30), QTime(0, 0));
+    const struct {
+        const char *name;
+        QDateTime first, second;
+        const char *shownValue, *shownDate;
+        int result;
+        QDateTime previousDate;
+        const char *previousValue;
+    } cases[] = {
+        {"same day, earlier time", QDateTime(QDate(2015, 3, 5), QTime(23, 0)),
+         QDateTime(QDate(2015, 3, 5), QTime(8, 0)), "", "", 1, QDateTime(), ""},
+        {"a day later", QDateTime(QDate(2015, 3, 5), QTime(0, 0)), QDateTime(QDate(2015, 3, 6), QTime(0, 0)), "",
+         "", 2, QDateTime(), ""},
+        {"a day earlier", QDateTime(QDate(2015, 3, 6), QTime(0, 0)), QDateTime(QDate(2015, 3, 5), QTime(0, 0)),
+         "", "", 1, QDateTime(), ""},
+        {"no second date, no last INR", QDateTime(QDate(2026, 3, 1), QTime(0, 0)), none, "", "", 1, QDateTime(),
+         ""},
+        {"no second date, later last INR", QDateTime(QDate(2026, 3, 1), QTime(9, 0)), none, "2.7", "03/10/26", 2,
+         QDateTime(QDate(2026, 3, 10), QTime(0, 0)), "2.7"},
+        {"no second date, earlier last INR", QDateTime(QDate(2026, 3, 12), QTime(0, 0)), none, "2.7",
+         "03/10/26", 1, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), "2.7"},
+    };
+    for (const auto &c : cases) {
+        auto w = std::make_unique<TfrmZavuruzoredaz>();
+        TfrmZavuruzoredazProbe p{*w};
+        p.find<QLabel>("lblINRval")->setText(c.shownValue);
+        p.find<QLabel>("lblINRdt")->setText(c.shownDate);
+        EXPECT_EQ(w->CompareINRDates(c.first, c.second), c.result) << c.name;
+        EXPECT_EQ(p.state().PreviousINRDate, c.previousDate) << c.name;
+        EXPECT_EQ(p.state().PreviousINRValue, c.previousValue) << c.name;
     }
 }
 

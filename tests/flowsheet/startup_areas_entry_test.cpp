@@ -18,36 +18,16 @@
 #include "common/WQCtrls.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "startup_areas_probe.h"
+#include "window_fixture.h"
 
 static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
-const char *const kMilligramBoxes[7] = {"edtCMSun", "edtCMMon", "edtCMTue", "edtCMWed",
-                                        "edtCMThu", "edtCMFri", "edtCMSat"};
-const char *const kTabletBoxes[7] = {"edtCTSun", "edtCTMon", "edtCTTue", "edtCTWed",
-                                     "edtCTThu", "edtCTFri", "edtCTSat"};
-
-class StartupEntryTest : public ::testing::Test
+class StartupEntryTest : public WindowTest<TfrmZavuruzoredazProbe>
 {
 protected:
-    void SetUp() override { SetTodayForTesting(QDate(2026, 3, 15)); }
-    void TearDown() override { SetTodayForTesting(QDate()); }
-
-    std::unique_ptr<TfrmZavuruzoredaz> window = std::make_unique<TfrmZavuruzoredaz>();
-    TfrmZavuruzoredazProbe probe{*window};
-
-    template <typename T = QWidget> T *find(const char *name) { return probe.find<T>(name); }
-    QString text(const char *name) { return find<QLineEdit>(name)->text(); }
     QString caption(const char *name) { return find<QLabel>(name)->text(); }
-    QStringList row(const char *const (&names)[7])
-    {
-        QStringList texts;
-        for (const char *name : names)
-            texts << text(name);
-        return texts;
-    }
-    QWidget *infoPage() { return find<QTabWidget>("pcInfo")->currentWidget(); }
 };
 
 // ---- Dosing ---------------------------------------------------------------
@@ -60,8 +40,8 @@ TEST_F(StartupEntryTest, TheLastEntrysDosingIsLoadedAtItsStrength)
                         "0,0|02/05/26^2^2.8^DUZE^5^40^5|5|7.5|5|5|7.5|5"};
     probe.LoadDosingFromLastEntry();
 
-    EXPECT_EQ(row(kMilligramBoxes), QStringList({"5", "5", "7.5", "5", "5", "7.5", "5"}));
-    EXPECT_EQ(row(kTabletBoxes), QStringList({"1", "1", "1.5", "1", "1", "1.5", "1"}));
+    EXPECT_EQ(row(kMilligramBoxNames), QStringList({"5", "5", "7.5", "5", "5", "7.5", "5"}));
+    EXPECT_EQ(row(kTabletBoxNames), QStringList({"1", "1", "1.5", "1", "1", "1.5", "1"}));
     EXPECT_EQ(text("edtTotM"), "40");
     EXPECT_EQ(text("edtTotT"), "8");
     EXPECT_EQ(find<TWQComboBox>("cboPS")->Text(), "5");
@@ -85,8 +65,8 @@ TEST_F(StartupEntryTest, WithoutRecordedDosingTheSuggestedPatternUsesTheRecorded
     s.FlowsheetLines = {"0,0|02/05/26^2^2.8^DUZE^2.5^^"};
     probe.LoadDosingFromLastEntry();
 
-    EXPECT_EQ(row(kTabletBoxes), QStringList(7, "1"));
-    EXPECT_EQ(row(kMilligramBoxes), QStringList(7, "2.5"));
+    EXPECT_EQ(row(kTabletBoxNames), QStringList(7, "1"));
+    EXPECT_EQ(row(kMilligramBoxNames), QStringList(7, "2.5"));
     EXPECT_EQ(text("edtTotT"), "7");
     EXPECT_EQ(text("edtTotM"), "17.5");
     EXPECT_EQ(find<TWQComboBox>("cboPS")->Text(), "2.5");

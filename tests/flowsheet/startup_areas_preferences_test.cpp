@@ -26,6 +26,7 @@
 #include "flowsheet/fAnticoagulator.h"
 #include "flowsheet/fBridgeComment.h"
 #include "startup_areas_probe.h"
+#include "window_fixture.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedListener.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -34,16 +35,9 @@ static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.
 
 namespace {
 
-class StartupPreferencesTest : public ::testing::Test
+class StartupPreferencesTest : public WindowTest<TfrmZavuruzoredazProbe>
 {
 protected:
-    void SetUp() override { SetTodayForTesting(QDate(2026, 3, 15)); }
-    void TearDown() override { SetTodayForTesting(QDate()); }
-
-    std::unique_ptr<TfrmZavuruzoredaz> window = std::make_unique<TfrmZavuruzoredaz>();
-    TfrmZavuruzoredazProbe probe{*window};
-
-    template <typename T = QWidget> T *find(const char *name) { return probe.find<T>(name); }
     QCheckBox *box(const char *name) { return find<QCheckBox>(name); }
     QLabel *label(const char *name) { return find<QLabel>(name); }
     TWQComboBox *indications() { return find<TWQComboBox>("cbxIndic"); }

@@ -37,6 +37,8 @@ TEST(SimDates, short_dates_read_two_digit_years_around_today)
                                            {"01/01/74", QDate(1974, 1, 1)},
                                            {"03/12/48", QDate(2048, 3, 12)},
                                            {"06/15/99", QDate(1999, 6, 15)},
+                                           {"02/29/00", QDate(2000, 2, 29)},
+                                           {"3/5/15", QDate(2015, 3, 5)},
                                            {"05/01/24@10:30", QDate(2024, 5, 1)},
                                            {"05/01/24 10:30", QDate(2024, 5, 1)}})
         EXPECT_EQ(sim::ParseShortDate(c.text, s), c.date) << c.text;

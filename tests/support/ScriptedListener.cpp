@@ -167,6 +167,17 @@ ListenerReply ScriptedListener::Result(const std::string &data, const std::strin
     return reply;
 }
 
+ListenerReply ScriptedListener::Lines(std::initializer_list<const char *> lines)
+{
+    std::string data;
+    bool first = true;
+    for (const char *line : lines) {
+        data += (first ? "" : "\r\n") + std::string(line);
+        first = false;
+    }
+    return Result(data);
+}
+
 ScriptedListener::ScriptedListener()
 {
     m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -600,6 +611,19 @@ void ScriptedListener::connectBack(const Outgoing &out)
     if (out.strangerFirst)
         open("127.0.0.2");
     open(nullptr);
+}
+
+int ClosedPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
 }
 
 ShortTimeLimits::ShortTimeLimits(std::chrono::milliseconds unit)

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -70,6 +71,8 @@ public:
                              const std::string &error = {});
     static ListenerReply Result(const std::string &data, const std::string &security = {},
                                 const std::string &error = {});
+    // A result of lines joined with CR LF, as a list result comes.
+    static ListenerReply Lines(std::initializer_list<const char *> lines);
 
     // Queues reply for the next request named name (times copies); queued
     // replies are used in order, then the standing answer, then the usual one.
@@ -158,6 +161,10 @@ private:
     std::vector<std::unique_ptr<Connection>> m_connections; // listener thread only
     std::thread m_thread;
 };
+
+// A port on 127.0.0.1 that nothing listens on: bound by the system, then
+// closed again.
+int ClosedPort();
 
 // Makes one second of the transport's time limits last unit for its lifetime,
 // so that the broker's 30-second minimum passes in a moment.

@@ -1,2 +1,0 @@
-// Keeps the library non-empty until the first helpers land.
-namespace { [[maybe_unused]] int tandeoflowsheetPlaceholder = 0; }
