@@ -23,7 +23,7 @@
 #include "broker/EBrokerError.h"
 #include "broker/MessageFormat.h"
 #include "broker/SocketErrors.h"
-#include "broker/fDebugInfo.h"
+#include "broker/windows/fDebugInfo.h"
 
 using Clock = std::chrono::steady_clock;
 

@@ -9,8 +9,8 @@
 
 #include "broker/CommandLine.h"
 #include "broker/Trpcb.h"
-#include "broker/fPlinkPassword.h"
-#include "broker/fSSHUsername.h"
+#include "broker/windows/fPlinkPassword.h"
+#include "broker/windows/fSSHUsername.h"
 #include "common/Win1252.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "broker/EBrokerError.h"
 #include "broker/SignonSequence.h"
 #include "broker/Trpcb.h"
-#include "broker/fServerList.h"
+#include "broker/windows/fServerList.h"
 #include "common/MessageBox.h"
 #include "common/WQFn.h"
 #include "common/Win1252.h"

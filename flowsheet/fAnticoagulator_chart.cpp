@@ -29,7 +29,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/Speech.h"
+#include "common/widgets/Speech.h"
 #include "common/WQFn.h"
 #include "ui_DemographicsPage.h"
 

@@ -21,7 +21,7 @@
 
 #include "common/MessageBox.h"
 #include "common/ShortDate.h"
-#include "common/Speech.h"
+#include "common/widgets/Speech.h"
 #include "common/WQFn.h"
 #include "flowsheet/mRecordLayouts.h"
 #include "flowsheet/rCalls.h"

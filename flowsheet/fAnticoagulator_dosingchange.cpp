@@ -14,7 +14,7 @@
 
 #include "broker/ErrorDisplay.h"
 #include "common/MessageBox.h"
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 #include "common/WQFn.h"
 #include "common/Win1252.h"
 #include "flowsheet/mDosing.h"

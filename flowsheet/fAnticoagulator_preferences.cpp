@@ -19,7 +19,7 @@
 
 #include "common/MessageBox.h"
 #include "common/ShortDate.h"
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 #include "common/WQFn.h"
 #include "flowsheet/fBridgeComment.h"
 #include "flowsheet/mRecordLayouts.h"

@@ -10,7 +10,7 @@
 #include "app/fSplash.h"
 #include "broker/CommandLine.h"
 #include "broker/ErrorDisplay.h"
-#include "broker/IdleTimeout.h"
+#include "broker/windows/IdleTimeout.h"
 #include "broker/WQNet.h"
 #include "encounter/fDovra.h"
 #include "encounter/mDovra.h"

@@ -1,4 +1,4 @@
-#include "broker/BrokerHelp.h"
+#include "broker/windows/BrokerHelp.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,9 +1,9 @@
 // The process-wide idle timer, its watch on the program's input and the
 // handling of a time-out.
-#include "broker/IdleTimeout.h"
+#include "broker/windows/IdleTimeout.h"
 
 #include "broker/IdleClock.h"
-#include "broker/fTimeout.h"
+#include "broker/windows/fTimeout.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "broker/SignonValues.h"
+#include "broker/windows/SignonValues.h"
 
 #include "common/SettingsStore.h"
 #include "common/WQFn.h"

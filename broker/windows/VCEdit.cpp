@@ -2,7 +2,7 @@
 #include "broker/EBrokerError.h"
 #include "broker/SignonSequence.h"
 #include "broker/Trpcb.h"
-#include "broker/fVCEdit.h"
+#include "broker/windows/fVCEdit.h"
 
 TVCEdit::TVCEdit(QObject *owner) : QObject(owner) {}
 

@@ -1,4 +1,4 @@
-#include "broker/ZPQRichEdit.h"
+#include "broker/windows/ZPQRichEdit.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "broker/fBroker.h"
+#include "broker/windows/fBroker.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

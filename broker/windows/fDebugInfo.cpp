@@ -1,5 +1,5 @@
 // The "Relvane Debug Info" window.
-#include "broker/fDebugInfo.h"
+#include "broker/windows/fDebugInfo.h"
 
 #include <QPushButton>
 

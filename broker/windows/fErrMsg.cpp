@@ -1,4 +1,4 @@
-#include "broker/fErrMsg.h"
+#include "broker/windows/fErrMsg.h"
 
 #include "ui_fErrMsg.h"
 

@@ -1,4 +1,4 @@
-#include "broker/fPlinkPassword.h"
+#include "broker/windows/fPlinkPassword.h"
 
 #include "ui_fPlinkPassword.h"
 

@@ -1,4 +1,4 @@
-#include "broker/fSSHUsername.h"
+#include "broker/windows/fSSHUsername.h"
 
 #include "ui_fSSHUsername.h"
 

@@ -1,4 +1,4 @@
-#include "broker/fSelDiv.h"
+#include "broker/windows/fSelDiv.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "broker/fServerList.h"
+#include "broker/windows/fServerList.h"
 
 #include <QPointer>
 
-#include "broker/BrokerHelp.h"
+#include "broker/windows/BrokerHelp.h"
 #include "broker/ServerList.h"
 #include "ui_fAddServer.h"
 #include "ui_fServerList.h"

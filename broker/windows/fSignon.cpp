@@ -1,4 +1,4 @@
-#include "broker/fSignon.h"
+#include "broker/windows/fSignon.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -6,13 +6,13 @@
 #include <QShowEvent>
 #include <QStyle>
 
-#include "broker/BrokerHelp.h"
+#include "broker/windows/BrokerHelp.h"
 #include "broker/Cipher.h"
 #include "broker/ErrorDisplay.h"
-#include "broker/ZPQRichEdit.h"
-#include "broker/fErrMsg.h"
-#include "broker/fSignonConfig.h"
-#include "broker/fSignonMsg.h"
+#include "broker/windows/ZPQRichEdit.h"
+#include "broker/windows/fErrMsg.h"
+#include "broker/windows/fSignonConfig.h"
+#include "broker/windows/fSignonMsg.h"
 #include "common/MessageBox.h"
 #include "common/SettingsStore.h"
 #include "common/WQFn.h"

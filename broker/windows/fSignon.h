@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "broker/SignonCall.h"
-#include "broker/SignonValues.h"
+#include "broker/windows/SignonValues.h"
 
 namespace Ui {
 class TfrmSignon;

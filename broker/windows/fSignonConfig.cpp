@@ -1,12 +1,12 @@
-#include "broker/fSignonConfig.h"
+#include "broker/windows/fSignonConfig.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QFontDialog>
 
-#include "broker/BrokerHelp.h"
-#include "broker/SignonValues.h"
-#include "broker/fSignon.h"
+#include "broker/windows/BrokerHelp.h"
+#include "broker/windows/SignonValues.h"
+#include "broker/windows/fSignon.h"
 #include "common/MessageBox.h"
 #include "common/WQFn.h"
 #include "ui_fSignonConfig.h"

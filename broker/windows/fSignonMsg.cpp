@@ -1,6 +1,6 @@
-#include "broker/fSignonMsg.h"
+#include "broker/windows/fSignonMsg.h"
 
-#include "broker/ZPQRichEdit.h"
+#include "broker/windows/ZPQRichEdit.h"
 #include "ui_fSignonMsg.h"
 
 TfrmSignonMsg::TfrmSignonMsg(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmSignonMsg>())

@@ -1,5 +1,5 @@
 // The idle countdown window.
-#include "broker/fTimeout.h"
+#include "broker/windows/fTimeout.h"
 
 #include "broker/IdleClock.h"
 #include "common/WQFn.h"

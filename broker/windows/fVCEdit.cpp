@@ -1,4 +1,4 @@
-#include "broker/fVCEdit.h"
+#include "broker/windows/fVCEdit.h"
 
 #include <QEvent>
 #include <QPalette>

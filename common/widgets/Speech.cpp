@@ -1,5 +1,5 @@
 // The speaker that screen-reader texts go through, and its default: an accessibility alert.
-#include "common/Speech.h"
+#include "common/widgets/Speech.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // List controls: the item tip, the edit with a caption and the proportional panel.
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -28,7 +28,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "common/WQCtrlsText.h"
+#include "common/widgets/WQCtrlsText.h"
 
 class QLabel;
 class QTimer;

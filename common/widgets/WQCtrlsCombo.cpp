@@ -1,5 +1,5 @@
 // List controls: the combo box with its edit and drop-down panel.
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 
 #include <QApplication>
 #include <QGuiApplication>

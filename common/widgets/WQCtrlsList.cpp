@@ -1,5 +1,5 @@
 // List controls: the item list, the list box and the accessible caption.
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 
 #include <QApplication>
 #include <QFontMetrics>

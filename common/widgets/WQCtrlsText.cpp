@@ -1,6 +1,6 @@
 // Widget-free rules of the list controls: piece lists, display texts, tab
 // positions and the layout of tabbed texts.
-#include "common/WQCtrlsText.h"
+#include "common/widgets/WQCtrlsText.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 #include "common/WQFn.h"
 
 namespace {

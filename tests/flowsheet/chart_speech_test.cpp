@@ -15,7 +15,7 @@
 #include "broker/BrokerSeams.h"
 #include "broker/CommandLine.h"
 #include "broker/WQNet.h"
-#include "common/Speech.h"
+#include "common/widgets/Speech.h"
 #include "common/WQFn.h"
 #include "flowsheet/mChartScale.h"
 #include "flowsheet/mINRSeries.h"

@@ -21,7 +21,7 @@
 #include "broker/CommandLine.h"
 #include "broker/WQNet.h"
 #include "common/ShortDate.h"
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 #include "common/WQFn.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "flowsheet/fBridgeComment.h"
