@@ -30,7 +30,7 @@
 #include <cmath>
 
 #include "common/widgets/Speech.h"
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "ui_DemographicsPage.h"
 
 namespace {

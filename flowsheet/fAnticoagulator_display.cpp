@@ -22,7 +22,7 @@
 #include "common/MessageBox.h"
 #include "common/ShortDate.h"
 #include "common/widgets/Speech.h"
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "flowsheet/mRecordLayouts.h"
 #include "flowsheet/rCalls.h"
 #include "ui_DemographicsPage.h"

@@ -34,7 +34,7 @@
 #include "common/MessageBox.h"
 #include "common/ShortDate.h"
 #include "common/widgets/WQCtrls.h"
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "common/Win1252.h"
 #include "flowsheet/mRecordLayouts.h"
 #include "flowsheet/rCalls.h"

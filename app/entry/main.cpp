@@ -10,6 +10,7 @@
 #include "app/fSplash.h"
 #include "broker/CommandLine.h"
 #include "broker/ErrorDisplay.h"
+#include "broker/windows/TandeoApplication.h"
 #include "broker/windows/IdleTimeout.h"
 #include "broker/WQNet.h"
 #include "encounter/fDovra.h"

@@ -8,7 +8,7 @@
 
 #include "broker/WQNet.h"
 #include "common/MessageBox.h"
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "common/Win1252.h"
 #include "ui_fBroker.h"
 

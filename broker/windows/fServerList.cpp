@@ -4,6 +4,7 @@
 
 #include "broker/windows/BrokerHelp.h"
 #include "broker/ServerList.h"
+#include "broker/windows/ServerAddress.h"
 #include "ui_fAddServer.h"
 #include "ui_fServerList.h"
 

@@ -2,7 +2,7 @@
 #include "broker/windows/fTimeout.h"
 
 #include "broker/IdleClock.h"
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "ui_fTimeout.h"
 
 #include <QApplication>

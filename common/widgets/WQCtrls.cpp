@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 
 // ---------------------------------------------------------------------------
 // Item tip

@@ -28,7 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 
 #include <optional>
 

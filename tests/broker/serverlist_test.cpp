@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "broker/ServerList.h"
+#include "broker/windows/ServerAddress.h"
 #include "broker/windows/fServerList.h"
 #include "common/SettingsStore.h"
 #include "support/ModalDriver.h"

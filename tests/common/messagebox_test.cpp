@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "common/MessageBox.h"
+#include "common/widgets/MessageBoxWindow.h"
 #include "support/ScriptedMessageBoxes.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "common/widgets/WQCtrls.h"
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "broker/CommandLine.h"
 #include "broker/WQNet.h"
 #include "common/widgets/Speech.h"
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "flowsheet/mChartScale.h"
 #include "flowsheet/mINRSeries.h"
 #include "flowsheet/fAnticoagulator.h"

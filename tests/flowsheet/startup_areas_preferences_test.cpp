@@ -22,7 +22,7 @@
 #include "broker/WQNet.h"
 #include "common/ShortDate.h"
 #include "common/widgets/WQCtrls.h"
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "flowsheet/fBridgeComment.h"
 #include "startup_areas_probe.h"
