@@ -45,9 +45,11 @@ MessageBoxPresenter *CurrentMessageBoxPresenter()
     return currentPresenter;
 }
 
-void SetDefaultMessageBoxPresenter(MessageBoxPresenter *presenter)
+MessageBoxPresenter *SetDefaultMessageBoxPresenter(MessageBoxPresenter *presenter)
 {
+    MessageBoxPresenter *previous = defaultPresenter;
     defaultPresenter = presenter;
+    return previous;
 }
 
 QString ApplicationTitle()

@@ -58,8 +58,8 @@ MessageBoxPresenter *CurrentMessageBoxPresenter();
 
 // Installs the default boxes, shown while no presenter is installed
 // (nullptr: standard error). The widget layer installs the real box once at
-// start-up. The caller keeps ownership.
-void SetDefaultMessageBoxPresenter(MessageBoxPresenter *presenter);
+// start-up. Returns the previous default; the caller keeps ownership.
+MessageBoxPresenter *SetDefaultMessageBoxPresenter(MessageBoxPresenter *presenter);
 
 // The caption the program's own boxes and error displays use: the
 // application's display name where the widget layer supplies it, else the
