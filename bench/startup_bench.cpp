@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "broker/CommandLine.h"
-#include "broker/IdleTimeout.h"
+#include "broker/windows/IdleTimeout.h"
 #include "broker/WQNet.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "flowsheet/rCalls.h"

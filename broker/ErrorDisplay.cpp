@@ -1,6 +1,5 @@
 #include "broker/ErrorDisplay.h"
 
-#include <QGuiApplication>
 #include <QString>
 
 #include "common/MessageBox.h"
@@ -22,7 +21,7 @@ public:
 
 void DefaultExceptionDisplay(const std::exception &error)
 {
-    TopmostMessageBox(Win1252ToUnicode(error.what()), QGuiApplication::applicationDisplayName(), MB_ICONERROR);
+    TopmostMessageBox(Win1252ToUnicode(error.what()), ApplicationTitle(), MB_ICONERROR);
 }
 
 void ShowException(const std::exception &error)
@@ -58,20 +57,6 @@ bool RunShowingErrors(const std::function<void()> &action)
     try {
         action();
         return true;
-    } catch (const std::exception &error) {
-        ShowException(error);
-    } catch (...) {
-        ShowUnknownException();
-    }
-    return false;
-}
-
-TandeoApplication::TandeoApplication(int &argc, char **argv) : QApplication(argc, argv) {}
-
-bool TandeoApplication::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
         ShowException(error);
     } catch (...) {

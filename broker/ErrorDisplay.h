@@ -3,10 +3,6 @@
 // raised ends that action and its message is shown; the program goes on.
 // The display can be replaced for a while (the sign-on window shows errors in
 // its own window) and is put back afterwards.
-#include <QApplication>
-#include <QEvent>
-#include <QObject>
-
 #include <exception>
 #include <functional>
 
@@ -18,7 +14,8 @@ void ShowException(const std::exception &error);
 void ShowUnknownException();
 
 // The default display: a TopmostMessageBox with the error's message, the
-// application's display name as caption and the error icon.
+// application's title (ApplicationTitle: its display name under widgets) as
+// caption and the error icon.
 void DefaultExceptionDisplay(const std::exception &error);
 
 // Installs display (empty: the default) and returns the one it replaces.
@@ -41,13 +38,3 @@ private:
 // the function returns false. Used where an event handler must not let an
 // exception reach the event loop.
 bool RunShowingErrors(const std::function<void()> &action);
-
-// The program's application object: every event is delivered inside a guard
-// that shows what a handler raised instead of letting it reach the event loop.
-class TandeoApplication : public QApplication
-{
-    Q_OBJECT
-public:
-    TandeoApplication(int &argc, char **argv);
-    bool notify(QObject *receiver, QEvent *event) override;
-};

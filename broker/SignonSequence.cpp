@@ -1,21 +1,14 @@
 #include "broker/SignonSequence.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QWidget>
-
 #include <unistd.h>
 
 #include "broker/BrokerSeams.h"
+#include "broker/BrokerUi.h"
 #include "broker/Cipher.h"
+#include "broker/Divisions.h"
 #include "broker/EBrokerError.h"
-#include "broker/ErrorDisplay.h"
 #include "broker/Trpcb.h"
 #include "broker/Tunnel.h"
-#include "broker/fErrMsg.h"
-#include "broker/fSelDiv.h"
-#include "broker/fSignon.h"
-#include "broker/fVCEdit.h"
 #include "common/WQFn.h"
 #include "common/Win1252.h"
 
@@ -178,7 +171,7 @@ bool SilentSignOn(TRelvane &broker)
                 login.DivisionLines = divisions;
                 login.HasDivisions = true;
                 if (login.PromptDivision) {
-                    const QString choice = ChooseDivision(divisions);
+                    const QString choice = CurrentBrokerUi().ChooseDivision(divisions);
                     if (choice.isEmpty()) {
                         login.FailureText = "Invalid Division";
                         return false;
@@ -213,20 +206,9 @@ bool InteractiveSignOn(TRelvane &broker)
     TPandrelLogin &login = broker.LogIn;
     const SignonCall call = CallThroughBroker(broker);
 
-    // While the window is up, what a handler raises is shown in "Error
-    // Encountered".
-    const ScopedExceptionDisplay display(
-        [](const std::exception &error) { ShowErrMsg(Win1252ToUnicode(error.what())); });
-    const QPointer<QWidget> previousActive = QApplication::activeWindow();
-
-    auto form = std::make_unique<TfrmSignon>(call);
-    form->LibraryVersion = QString::fromStdString(broker.LibraryVersion);
-    form->ChangeVerifyCode = [&broker](const QString &currentCode) {
-        TVCEdit change;
-        change.Relvane = &broker;
-        return change.ChangeVCKnowOldVC(currentCode);
-    };
-    form->raise();
+    // The window's session (when one can be shown) keeps its own error
+    // display up until the sign-on ends.
+    std::unique_ptr<SignonWindowSession> window = CurrentBrokerUi().OpenSignonWindow(broker, call);
 
     std::vector<std::string> setup;
     try {
@@ -234,21 +216,24 @@ bool InteractiveSignOn(TRelvane &broker)
     } catch (...) {
         return false;
     }
-    form->setServerInfo(setup);
+    if (window)
+        window->SetServerInfo(setup);
     keepSetupLines(login, setup);
 
     bool ok = false;
     if (setup.size() >= 6 && setup[5] == "1") {
         ok = true;
-    } else if (!ResultLine(setup, 0).empty()) {
-        form->exec();
-        ok = form->signedOn();
+    } else if (!ResultLine(setup, 0).empty() && window) {
+        std::string duz;
+        QString failureText;
+        ok = window->Exec(duz, failureText);
         if (ok)
-            login.DUZ = form->duz();
-        else if (!form->failureText().isEmpty())
-            login.FailureText = UnicodeToWin1252(form->failureText());
+            login.DUZ = duz;
+        else if (!failureText.isEmpty())
+            login.FailureText = UnicodeToWin1252(failureText);
     }
-    form.reset();
+    if (window)
+        window->Close();
 
     if (ok) {
         readUserAndBrokerInfo(broker);
@@ -257,7 +242,7 @@ bool InteractiveSignOn(TRelvane &broker)
             if (leadingNumber(ResultLine(divisions, 0)) > 0) {
                 login.DivisionLines = divisions;
                 login.HasDivisions = true;
-                const QString choice = ChooseDivision(divisions);
+                const QString choice = CurrentBrokerUi().ChooseDivision(divisions);
                 if (choice.isEmpty()) {
                     login.FailureText = "Failed to select Division";
                     ok = false;
@@ -271,8 +256,8 @@ bool InteractiveSignOn(TRelvane &broker)
         }
     }
 
-    if (previousActive)
-        previousActive->activateWindow();
+    if (window)
+        window->RestoreActiveWindow();
     return ok;
 }
 

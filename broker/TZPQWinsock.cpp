@@ -2,12 +2,6 @@
 // limit, the flush of late answers, farewell.
 #include "broker/TZPQWinsock.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QMainWindow>
-#include <QWidget>
-
 #include <arpa/inet.h>
 #include <cerrno>
 #include <climits>
@@ -20,10 +14,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "broker/BrokerUi.h"
 #include "broker/EBrokerError.h"
 #include "broker/MessageFormat.h"
 #include "broker/SocketErrors.h"
-#include "broker/fDebugInfo.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -90,24 +84,6 @@ private:
     int m_fd;
 };
 
-// Brings the application forward for a window the user must answer.
-void bringApplicationForward()
-{
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (!qobject_cast<QMainWindow *>(widget))
-            continue;
-        if (widget->isMinimized())
-            widget->showNormal();
-        else if (widget->isHidden())
-            widget->show();
-        widget->raise();
-        widget->activateWindow();
-        break;
-    }
-}
-
 } // namespace
 
 // ---- Timing ----------------------------------------------------------------
@@ -134,9 +110,8 @@ TransportTiming &SharedTransportTiming()
 
 ScopedWaitCursor::ScopedWaitCursor(bool wanted)
 {
-    if (wanted && qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
-        !QGuiApplication::overrideCursor()) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    BrokerUi &ui = CurrentBrokerUi();
+    if (wanted && !ui.CursorOverridden() && ui.PushWaitCursor()) {
         m_shown = true;
         ++g_waitCursorShows;
     }
@@ -150,8 +125,9 @@ ScopedWaitCursor::~ScopedWaitCursor()
 void ScopedWaitCursor::restore()
 {
     // An error on the way may already have put the default cursor back.
-    if (m_shown && QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
+    BrokerUi &ui = CurrentBrokerUi();
+    if (m_shown && ui.CursorOverridden())
+        ui.PopCursor();
     m_shown = false;
 }
 
@@ -162,10 +138,9 @@ int ScopedWaitCursor::ShowCount()
 
 void ScopedWaitCursor::SetDefaultCursor()
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return;
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
+    BrokerUi &ui = CurrentBrokerUi();
+    while (ui.CursorOverridden())
+        ui.PopCursor();
 }
 
 // ---- Transport -------------------------------------------------------------
@@ -283,14 +258,14 @@ int TZPQWinsock::ConnectCallback(bool debugMode, const std::string &server, int 
 
     if (debugMode) {
         cursor.restore();
-        bringApplicationForward();
+        CurrentBrokerUi().BringApplicationForward();
         const QString text = QStringLiteral("Start M job D EN^ZPQTCP\r\nAddr = ") +
                              QString::fromStdString(local.address) +
                              QStringLiteral("\r\nPort = ") + QString::number(listeningPort);
         if (ShowDebugInfo)
             ShowDebugInfo(text);
         else
-            TfrmDebugInfo::Show(text);
+            CurrentBrokerUi().ShowDebugInfo(text);
     }
 
     // The connection reply gets the same limit as the single-connection one.

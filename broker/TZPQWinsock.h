@@ -136,7 +136,8 @@ public:
 
     // Shows the "Relvane Debug Info" text of a callback connection in debug
     // mode and returns when the user has started the server job. Empty: the
-    // modal TfrmDebugInfo window.
+    // debug window of the BrokerUi in force (the modal TfrmDebugInfo window
+    // under widgets).
     std::function<void(const QString &text)> ShowDebugInfo;
 
     int CountWidth = 3;

@@ -3,11 +3,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QWidget>
 
 #include <charconv>
 #include <map>
@@ -15,6 +13,7 @@
 #include <optional>
 
 #include "broker/BrokerSeams.h"
+#include "broker/BrokerUi.h"
 #include "broker/Cipher.h"
 #include "broker/Contextor.h"
 #include "common/MessageBox.h"
@@ -32,7 +31,7 @@ constexpr char DebugModeMessage[] =
 
 QString applicationTitle()
 {
-    return QGuiApplication::applicationDisplayName();
+    return ApplicationTitle();
 }
 
 void showMessage(const std::string &text)
@@ -407,23 +406,24 @@ TRelvane *TRelvane::BrokerForServer(const std::string &server, int port)
 
 void TRelvane::markCaption()
 {
-    auto *owner = qobject_cast<QWidget *>(parent());
-    if (!owner || !owner->isWindow() || !m_tunnel || !m_tunnel->IsRunning())
+    BrokerUi &ui = CurrentBrokerUi();
+    QString title;
+    if (!ui.OwnerWindowTitle(parent(), title) || !m_tunnel || !m_tunnel->IsRunning())
         return;
-    if (!owner->windowTitle().contains(QStringLiteral("(SSH Secure connection)")))
-        owner->setWindowTitle(owner->windowTitle() + QString::fromLatin1(SecureConnectionCaption));
+    if (!title.contains(QStringLiteral("(SSH Secure connection)")))
+        ui.SetOwnerWindowTitle(parent(), title + QString::fromLatin1(SecureConnectionCaption));
 }
 
 void TRelvane::unmarkCaption()
 {
     if (m_destroying)
         return;
-    auto *owner = qobject_cast<QWidget *>(parent());
-    if (!owner || !owner->isWindow())
+    BrokerUi &ui = CurrentBrokerUi();
+    QString title;
+    if (!ui.OwnerWindowTitle(parent(), title))
         return;
-    const QString title = owner->windowTitle();
     if (title.contains(QStringLiteral("(SSH Secure connection)")))
-        owner->setWindowTitle(title.left(title.size() - 24));
+        ui.SetOwnerWindowTitle(parent(), title.left(title.size() - 24));
 }
 
 void TRelvane::terminateTunnel()

@@ -7,10 +7,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include "broker/BrokerUi.h"
 #include "broker/CommandLine.h"
 #include "broker/Trpcb.h"
-#include "broker/fPlinkPassword.h"
-#include "broker/fSSHUsername.h"
 #include "common/Win1252.h"
 
 namespace {
@@ -187,7 +186,7 @@ bool SshTunnel::Start(TRelvane &broker, std::string &address, int &localPort)
     localPort = localPortText.trimmed().toInt();
 
     if (broker.SSHUser.empty())
-        broker.SSHUser = UnicodeToWin1252(AskSSHUsername());
+        broker.SSHUser = UnicodeToWin1252(CurrentBrokerUi().AskSSHUsername());
     const QString user = Win1252ToUnicode(broker.SSHUser);
     const QString server = Win1252ToUnicode(broker.Server());
 
@@ -196,7 +195,7 @@ bool SshTunnel::Start(TRelvane &broker, std::string &address, int &localPort)
         m_arguments = AttachmateTunnelArguments(localPortText, server, broker.ListenerPort, user);
     } else {
         if (broker.SSHPassword.empty()) {
-            QString typed = AskPlinkPassword();
+            QString typed = CurrentBrokerUi().AskPlinkPassword();
             broker.SSHPassword = UnicodeToWin1252(typed);
             wipe(typed);
         }

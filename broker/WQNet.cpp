@@ -1,14 +1,12 @@
 #include "broker/WQNet.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QWidget>
+#include <QCoreApplication>
 
+#include "broker/BrokerUi.h"
 #include "broker/CommandLine.h"
 #include "broker/EBrokerError.h"
 #include "broker/SignonSequence.h"
 #include "broker/Trpcb.h"
-#include "broker/fServerList.h"
 #include "common/MessageBox.h"
 #include "common/WQFn.h"
 #include "common/Win1252.h"
@@ -27,19 +25,24 @@ std::function<void()> &terminateApplication()
 
 void defaultTerminate()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::exit(1);
+    CurrentBrokerUi().TerminateApplication();
 }
 
 // The hourglass for the length of a call, whatever way the call ends.
 class WaitCursor
 {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor() : m_shown(CurrentBrokerUi().PushWaitCursor()) {}
+    ~WaitCursor()
+    {
+        if (m_shown)
+            CurrentBrokerUi().PopCursor();
+    }
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    bool m_shown;
 };
 } // namespace
 
@@ -86,7 +89,7 @@ bool ConnectAndSignOn(const std::string &contextName)
     QString server = arguments.server;
     QString portText = arguments.port;
     if (server.isEmpty() || portText.isEmpty()) {
-        if (ServerPicker(server, portText) == 2)
+        if (CurrentBrokerUi().ServerPicker(server, portText) == 2)
             return false;
     }
     const int port = PortNumberOrDefault(portText);

@@ -1,52 +1,31 @@
-// The program's message box: a Qt message box kept above every window.
+// The program's message box: the presenter in force, else the default boxes.
 #include "common/MessageBox.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
+#include <QCoreApplication>
+
+#include <cstdio>
 
 namespace {
 
 MessageBoxPresenter *currentPresenter = nullptr;
+MessageBoxPresenter *defaultPresenter = nullptr;
+QString (*titleSource)() = nullptr;
 
-struct ButtonChoice
-{
-    QMessageBox::StandardButton button;
-    int result;
-};
-
-QList<ButtonChoice> buttonsFor(int flags)
+// The answer of a box nobody can see: its cancelling button where it has
+// one, else the last button (No on a Yes/No box, OK on an OK box).
+int unansweredResult(int flags)
 {
     switch (flags & 0xF) {
     case MB_OKCANCEL:
-        return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_ABORTRETRYIGNORE:
-        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY},
-                {QMessageBox::Ignore, IDIGNORE}};
     case MB_YESNOCANCEL:
-        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_YESNO:
-        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
     case MB_RETRYCANCEL:
-        return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        return IDCANCEL;
+    case MB_ABORTRETRYIGNORE:
+        return IDIGNORE;
+    case MB_YESNO:
+        return IDNO;
     default:
-        return {{QMessageBox::Ok, IDOK}};
-    }
-}
-
-QMessageBox::Icon iconFor(int flags)
-{
-    switch (flags & 0xF0) {
-    case MB_ICONERROR:
-        return QMessageBox::Critical;
-    case MB_ICONQUESTION:
-        return QMessageBox::Question;
-    case MB_ICONWARNING:
-        return QMessageBox::Warning;
-    case MB_ICONINFORMATION:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
+        return IDOK;
     }
 }
 
@@ -66,50 +45,32 @@ MessageBoxPresenter *CurrentMessageBoxPresenter()
     return currentPresenter;
 }
 
-QMessageBox *CreateTopmostMessageBox(const QString &text, const QString &caption, int flags)
+MessageBoxPresenter *SetDefaultMessageBoxPresenter(MessageBoxPresenter *presenter)
 {
-    auto *box = new QMessageBox(iconFor(flags), caption, QString(), QMessageBox::NoButton, nullptr,
-                                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
-                                    Qt::WindowStaysOnTopHint);
-    box->setWindowModality(Qt::ApplicationModal);
-    // Changing the modality recreates the flags; ask for topmost after it.
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
-    box->setTextFormat(Qt::PlainText);
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    box->setText(shown);
+    MessageBoxPresenter *previous = defaultPresenter;
+    defaultPresenter = presenter;
+    return previous;
+}
 
-    const QList<ButtonChoice> choices = buttonsFor(flags);
-    QMessageBox::StandardButtons buttons;
-    for (const ButtonChoice &choice : choices)
-        buttons |= choice.button;
-    box->setStandardButtons(buttons);
-    const int defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
-    box->setDefaultButton(choices.value(defaultIndex, choices.first()).button);
-    // Escape answers Cancel where there is one, OK on a box with only OK;
-    // a Yes/No box must be answered.
-    for (const ButtonChoice &choice : choices)
-        if (choice.result == IDCANCEL)
-            box->setEscapeButton(choice.button);
-    if (choices.size() == 1)
-        box->setEscapeButton(choices.first().button);
-    return box;
+QString ApplicationTitle()
+{
+    return titleSource ? titleSource() : QCoreApplication::applicationName();
+}
+
+void SetApplicationTitleSource(QString (*source)())
+{
+    titleSource = source;
 }
 
 int TopmostMessageBox(const QString &text, const QString &caption, int flags)
 {
     if (currentPresenter)
         return currentPresenter->present(text, caption, flags);
+    if (defaultPresenter)
+        return defaultPresenter->present(text, caption, flags);
 
-    QMessageBox *box = CreateTopmostMessageBox(text, caption, flags);
-    box->exec();
-    const QList<ButtonChoice> choices = buttonsFor(flags);
-    // A box closed without a button answers as its cancelling button would.
-    int result = choices.last().result;
-    const QMessageBox::StandardButton clicked = box->standardButton(box->clickedButton());
-    for (const ButtonChoice &choice : choices)
-        if (choice.button == clicked)
-            result = choice.result;
-    delete box;
-    return result;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(), shown.toLocal8Bit().constData());
+    return unansweredResult(flags);
 }

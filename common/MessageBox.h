@@ -1,9 +1,8 @@
-// The program's only message box, and the seam that lets tests answer it.
+// The program's only message box, and the seams that show it: the widget
+// layer installs the real box, tests install one that answers from a script.
 #pragma once
 
 #include <QString>
-
-class QMessageBox;
 
 // Flags: the low four bits choose the buttons, the next four the icon.
 inline constexpr int MB_OK = 0x0;
@@ -40,8 +39,10 @@ inline constexpr int IDNO = 7;
 // the flags exactly as the caller gave them.
 int TopmostMessageBox(const QString &text, const QString &caption, int flags);
 
-// Shows the boxes of TopmostMessageBox. The default shows real Qt boxes;
-// tests install one that answers from a script.
+// Shows the boxes of TopmostMessageBox. The default shows real Qt boxes
+// where the widget layer installed them (common/widgets/MessageBoxWindow.h);
+// without widgets a box is written to standard error and answered with its
+// cancelling button. Tests install one that answers from a script.
 class MessageBoxPresenter
 {
 public:
@@ -49,11 +50,19 @@ public:
     virtual int present(const QString &text, const QString &caption, int flags) = 0;
 };
 
-// Installs presenter (nullptr: real boxes) and returns the previous one
-// (nullptr when real boxes were shown). The caller keeps ownership.
+// Installs presenter (nullptr: the default boxes) and returns the previous
+// one (nullptr when the default boxes were shown). The caller keeps
+// ownership.
 MessageBoxPresenter *SetMessageBoxPresenter(MessageBoxPresenter *presenter);
 MessageBoxPresenter *CurrentMessageBoxPresenter();
 
-// The real box, built but not shown: what TopmostMessageBox runs when no
-// presenter is installed. The caller owns it.
-QMessageBox *CreateTopmostMessageBox(const QString &text, const QString &caption, int flags);
+// Installs the default boxes, shown while no presenter is installed
+// (nullptr: standard error). The widget layer installs the real box once at
+// start-up. Returns the previous default; the caller keeps ownership.
+MessageBoxPresenter *SetDefaultMessageBoxPresenter(MessageBoxPresenter *presenter);
+
+// The caption the program's own boxes and error displays use: the
+// application's display name where the widget layer supplies it, else the
+// application's name.
+QString ApplicationTitle();
+void SetApplicationTitleSource(QString (*source)());

@@ -2,9 +2,7 @@
 #include "common/WQFn.h"
 
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QTextEdit>
 
 #include <charconv>
 #include <utility>
@@ -233,68 +231,14 @@ int MinOf(int a, int b)
     return a < b ? a : b;
 }
 
-namespace {
-
-QString joinedLines(const QStringList &lines)
-{
-    QString text = lines.join(QLatin1Char('\n'));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
-QStringList splitLines(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    QString normal = text;
-    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    normal.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    normal.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return normal.split(QLatin1Char('\n'));
-}
-
-} // namespace
-
 void CopyLines(const QStringList &source, QStringList &destination)
 {
     destination = source;
 }
 
-void CopyLines(const QStringList &source, QPlainTextEdit *destination)
-{
-    destination->setPlainText(joinedLines(source));
-}
-
-void CopyLines(const QStringList &source, QTextEdit *destination)
-{
-    destination->setPlainText(joinedLines(source));
-}
-
 void AppendLines(const QStringList &source, QStringList &destination)
 {
     destination += source;
-}
-
-void AppendLines(const QStringList &source, QPlainTextEdit *destination)
-{
-    CopyLines(LinesOf(destination) + source, destination);
-}
-
-void AppendLines(const QStringList &source, QTextEdit *destination)
-{
-    CopyLines(LinesOf(destination) + source, destination);
-}
-
-QStringList LinesOf(const QPlainTextEdit *memo)
-{
-    return splitLines(memo->toPlainText());
-}
-
-QStringList LinesOf(const QTextEdit *memo)
-{
-    return splitLines(memo->toPlainText());
 }
 
 QStringList SplitWords(const QString &text, const QString &breakAfter, const QString &breakBefore)

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 #include "ui_DemographicsPage.h"
 #include "ui_EnterInfoPage.h"
 #include "ui_ExitPage.h"

@@ -29,8 +29,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/Speech.h"
-#include "common/WQFn.h"
+#include "common/widgets/Speech.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "ui_DemographicsPage.h"
 
 namespace {

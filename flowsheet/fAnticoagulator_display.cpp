@@ -21,8 +21,8 @@
 
 #include "common/MessageBox.h"
 #include "common/ShortDate.h"
-#include "common/Speech.h"
-#include "common/WQFn.h"
+#include "common/widgets/Speech.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "flowsheet/mRecordLayouts.h"
 #include "flowsheet/rCalls.h"
 #include "ui_DemographicsPage.h"

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 #include "flowsheet/mDosing.h"
 #include "ui_EnterInfoPage.h"
 

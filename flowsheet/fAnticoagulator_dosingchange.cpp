@@ -14,8 +14,8 @@
 
 #include "broker/ErrorDisplay.h"
 #include "common/MessageBox.h"
-#include "common/WQCtrls.h"
-#include "common/WQFn.h"
+#include "common/widgets/WQCtrls.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "common/Win1252.h"
 #include "flowsheet/mDosing.h"
 #include "ui_EnterInfoPage.h"

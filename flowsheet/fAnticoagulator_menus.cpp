@@ -15,7 +15,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
-#include "broker/fBroker.h"
+#include "broker/windows/fBroker.h"
 #include "ui_DemographicsPage.h"
 #include "ui_EnterInfoPage.h"
 #include "ui_ExitPage.h"

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "common/MessageBox.h"
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "flowsheet/mEntry.h"
 #include "ui_EnterInfoPage.h"
 #include "ui_HeaderPanel.h"

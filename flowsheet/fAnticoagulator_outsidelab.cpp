@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "common/ShortDate.h"
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "flowsheet/mEntry.h"
 #include "ui_DemographicsPage.h"
 #include "ui_EnterInfoPage.h"

@@ -19,8 +19,8 @@
 
 #include "common/MessageBox.h"
 #include "common/ShortDate.h"
-#include "common/WQCtrls.h"
-#include "common/WQFn.h"
+#include "common/widgets/WQCtrls.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "flowsheet/fBridgeComment.h"
 #include "flowsheet/mRecordLayouts.h"
 #include "flowsheet/rCalls.h"

@@ -6,7 +6,7 @@
 #include <QTableWidget>
 
 #include "common/MessageBox.h"
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 #include "ui_EnterInfoPage.h"
 #include "ui_FlowsheetPage.h"
 #include "ui_HeaderPanel.h"

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "broker/IdleClock.h"
-#include "broker/IdleTimeout.h"
-#include "broker/fTimeout.h"
+#include "broker/windows/IdleTimeout.h"
+#include "broker/windows/fTimeout.h"
 #include "support/ModalDriver.h"
 
 namespace {

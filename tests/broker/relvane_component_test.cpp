@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "broker/Trpcb.h"
-#include "broker/fDebugInfo.h"
+#include "broker/windows/fDebugInfo.h"
 #include "common/SettingsStore.h"
 
 namespace {

@@ -9,7 +9,8 @@
 #include <QTest>
 
 #include "broker/ServerList.h"
-#include "broker/fServerList.h"
+#include "broker/windows/ServerAddress.h"
+#include "broker/windows/fServerList.h"
 #include "common/SettingsStore.h"
 #include "support/ModalDriver.h"
 

@@ -16,8 +16,8 @@
 #include "broker/SignonSequence.h"
 #include "broker/Trpcb.h"
 #include "broker/Tunnel.h"
-#include "broker/fPlinkPassword.h"
-#include "broker/fSSHUsername.h"
+#include "broker/windows/fPlinkPassword.h"
+#include "broker/windows/fSSHUsername.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedListener.h"
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "common/MessageBox.h"
+#include "common/widgets/MessageBoxWindow.h"
 #include "support/ScriptedMessageBoxes.h"
 
 namespace {
@@ -190,3 +191,37 @@ TEST_F(RealMessageBox, returns_the_identifier_of_the_button_clicked)
 }
 
 } // namespace
+
+// Without the widget layer's real box (a logic-only program), a box is written
+// to standard error as "caption: text" and answered with the button a closed
+// box answers with.
+TEST(MessageBoxWithoutWidgets, WritesToStandardErrorAndAnswersTheCancellingButton)
+{
+    MessageBoxPresenter *const scripted = SetMessageBoxPresenter(nullptr);
+    MessageBoxPresenter *const real = SetDefaultMessageBoxPresenter(nullptr);
+    ASSERT_NE(real, nullptr); // the test main installed the real box
+
+    const struct {
+        int flags;
+        int answer;
+    } cases[] = {
+        {MB_OK, IDOK},
+        {MB_ICONERROR | MB_OKCANCEL, IDCANCEL},
+        {MB_ABORTRETRYIGNORE, IDIGNORE},
+        {MB_YESNOCANCEL, IDCANCEL},
+        {MB_ICONQUESTION | MB_YESNO, IDNO},
+        {MB_RETRYCANCEL, IDCANCEL},
+        {MB_ICONINFORMATION | MB_DEFBUTTON2 | MB_TOPMOST, IDOK},
+    };
+    for (const auto &c : cases) {
+        testing::internal::CaptureStderr();
+        const int answer = TopmostMessageBox(QStringLiteral("First line\r\nSecond line"),
+                                             QStringLiteral("Server Error"), c.flags);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Server Error: First line\nSecond line\n")
+            << "flags " << c.flags;
+        EXPECT_EQ(answer, c.answer) << "flags " << c.flags;
+    }
+
+    SetDefaultMessageBoxPresenter(real);
+    SetMessageBoxPresenter(scripted);
+}

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 
 static void PrintTo(const QString &text, std::ostream *os)
 {

@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "common/WQCtrls.h"
-#include "common/WQFn.h"
+#include "common/widgets/WQCtrls.h"
+#include "common/widgets/WQFnWidgets.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "common/WQCtrlsText.h"
+#include "common/widgets/WQCtrlsText.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QTextEdit>
 
 #include "broker/Trpcb.h"
-#include "broker/fBroker.h"
+#include "broker/windows/fBroker.h"
 #include "signon_sim.h"
 #include "support/ModalDriver.h"
 

@@ -11,7 +11,7 @@
 #include <QTabWidget>
 
 #include "common/ShortDate.h"
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "sim/SimDates.h"
 #include "startup_sim.h"
 

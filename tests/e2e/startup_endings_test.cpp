@@ -3,7 +3,7 @@
 // taken or released that was not this run's.
 #include <QTest>
 
-#include "broker/fSignon.h"
+#include "broker/windows/fSignon.h"
 #include "startup_sim.h"
 #include "support/ModalDriver.h"
 

@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "broker/fSignon.h"
-#include "broker/fTimeout.h"
+#include "broker/windows/fSignon.h"
+#include "broker/windows/fTimeout.h"
 #include "startup_sim.h"
 #include "support/ModalDriver.h"
 

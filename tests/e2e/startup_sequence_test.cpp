@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "common/WQFn.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "startup_sim.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "broker/BrokerSeams.h"
 #include "broker/CommandLine.h"
 #include "broker/IdleClock.h"
-#include "broker/IdleTimeout.h"
+#include "broker/windows/IdleTimeout.h"
 #include "broker/Trpcb.h"
 #include "broker/WQNet.h"
 #include "flowsheet/fAnticoagulator.h"

@@ -17,7 +17,7 @@
 #include <ostream>
 
 #include "common/ShortDate.h"
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "window_fixture.h"

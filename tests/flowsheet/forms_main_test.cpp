@@ -25,7 +25,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "support/FormChecks.h"
 

@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 #include "flowsheet/fBridgeComment.h"
 #include "flowsheet/fCosign.h"
 #include "flowsheet/fPageForms.h"

@@ -7,7 +7,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "startup_areas_probe.h"
 #include "support/ScriptedMessageBoxes.h"

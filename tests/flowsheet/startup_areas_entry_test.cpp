@@ -15,7 +15,7 @@
 #include <ostream>
 
 #include "common/ShortDate.h"
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "startup_areas_probe.h"
 #include "window_fixture.h"

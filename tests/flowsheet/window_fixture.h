@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "common/ShortDate.h"
-#include "common/WQCtrls.h"
+#include "common/widgets/WQCtrls.h"
 #include "flowsheet/fAnticoagulator.h"
 
 inline const char *const kTabletBoxNames[7] = {"edtCTSun", "edtCTMon", "edtCTTue", "edtCTWed",

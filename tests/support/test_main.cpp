@@ -9,7 +9,11 @@
 
 #include <cstdlib>
 
+#include "common/widgets/MessageBoxWindow.h"
 #include "support/test_env.h"
+#ifdef TANDEO_TEST_BROKER_WINDOWS
+#include "broker/windows/BrokerWindows.h"
+#endif
 
 int main(int argc, char **argv)
 {
@@ -33,6 +37,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Pandrel");
     QApplication::setApplicationName("TandeoTests");
+
+    // The real windows behind the logic's interfaces, as the program has them.
+#ifdef TANDEO_TEST_BROKER_WINDOWS
+    InstallBrokerWindows();
+#else
+    InstallMessageBoxWindow();
+#endif
 
     ::testing::InitGoogleTest(&argc, argv);
     TestEnv::installGlobalHooks();
