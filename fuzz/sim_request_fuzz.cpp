@@ -1,7 +1,10 @@
 // Fuzz target for the stand-in server's request parser: a stream of bytes is
 // read request by request, as a connection reads it. The parser must never
 // crash, read outside the bytes, or claim more bytes than it was given, and a
-// request it reads whole must read the same from exactly its own bytes.
+// request it reads whole must read the same from exactly its own bytes. Every
+// parameter value is also deciphered as a sign-on code would be: that must
+// keep the text's length less its two row characters.
+#include "sim/SimCipher.h"
 #include "sim/SimRequest.h"
 
 #include <cstddef>
@@ -25,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (again.status != sim::ParseStatus::Complete || again.consumed != r.consumed ||
                 again.request.name != r.request.name || !(again.request.params == r.request.params))
                 __builtin_trap();
+            for (const sim::SimParam &param : r.request.params) {
+                const auto text = sim::CodeCipher::builtIn().decipher(param.value);
+                if (text && text->size() + 2 != param.value.size())
+                    __builtin_trap();
+            }
         }
         pos += r.consumed;
     }

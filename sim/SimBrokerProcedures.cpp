@@ -18,11 +18,7 @@ constexpr int HandleTokenMinutes = 5;
 
 std::optional<std::string> decipher(const Session &s, const std::string &text)
 {
-    try {
-        return DecipherCode(text, s.cipher);
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
+    return s.cipher.decipher(text);
 }
 
 struct UserRow {

@@ -19,7 +19,7 @@ struct ServerConfig {
     int port = DefaultPort; // 0: the system picks a free port
     DateSettings dates;
     // A cipher table file (20 rows) instead of the table built into the
-    // broker; the client must use the same table.
+    // server; the client must use the same table.
     std::string cipherTablePath;
     // Sign on users whose operating-system identity (sent with the sign-on
     // setup call) is recorded in the store, without codes. Off by default:

@@ -1,24 +1,18 @@
-// Procedure registry, access rules and dispatch of the stand-in server.
+// Access rules and dispatch of the stand-in server.
 #include "sim/SimProcedures.h"
 
-#include "broker/RemoteProcedures.h"
 #include "sim/SimLog.h"
+#include "sim/SimProcedureTable.h"
 
-#include <array>
 #include <exception>
 
 namespace sim {
 namespace {
 
-std::array<std::span<const Procedure>, 2> tables()
-{
-    return {BrokerProcedures(), StartupProcedures()};
-}
-
 std::string refusalFor(const Procedure *proc, const Session &session, std::string_view name)
 {
     const std::string quoted = "Remote procedure '" + std::string(name) + "'";
-    if (!proc && RemoteProcedureArea(name))
+    if (!proc && IsLaterProcedure(name))
         return quoted + " is not available on this server yet.";
     if (!proc)
         return quoted + " doesn't exist on the server.";
@@ -33,24 +27,6 @@ std::string refusalFor(const Procedure *proc, const Session &session, std::strin
 }
 
 } // namespace
-
-const Procedure *FindProcedure(std::string_view name)
-{
-    for (const auto &table : tables())
-        for (const Procedure &p : table)
-            if (p.name == name)
-                return &p;
-    return nullptr;
-}
-
-std::vector<std::string_view> AnsweredProcedureNames()
-{
-    std::vector<std::string_view> names;
-    for (const auto &table : tables())
-        for (const Procedure &p : table)
-            names.push_back(p.name);
-    return names;
-}
 
 std::string ParamText(const Params &params, std::size_t i)
 {

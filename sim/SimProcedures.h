@@ -1,6 +1,7 @@
 #pragma once
 // The remote procedures the stand-in server answers, the rules of who may
-// call them, and the dispatch of one call.
+// call them, and the dispatch of one call. The table of names is
+// SimProcedureTable.h.
 #include "sim/SimRequest.h"
 #include "sim/SimResponse.h"
 #include "sim/SimSession.h"
@@ -31,11 +32,6 @@ struct Procedure {
 // Tables of the procedures, one per area of the server.
 std::span<const Procedure> BrokerProcedures();  // "ZPQ", "ZES", "WQWU HASKEY"
 std::span<const Procedure> StartupProcedures(); // start-up and closing of the flow sheet
-
-// The procedure of that exact name, or nullptr.
-const Procedure *FindProcedure(std::string_view name);
-// Every name the server answers.
-std::vector<std::string_view> AnsweredProcedureNames();
 
 // Answers one call: refuses it through the security segment when the name is
 // unknown, nobody is signed on, or the context is not open; turns a failure

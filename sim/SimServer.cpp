@@ -7,8 +7,6 @@
 #include "sim/SimResponse.h"
 #include "sim/SimSchema.h"
 
-#include <QString>
-
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -168,9 +166,8 @@ void SimServer::start()
         Db db(m_config.dbPath, Db::OpenMode::ExistingOnly);
         CheckSchema(db);
     }
-    m_cipher = m_config.cipherTablePath.empty()
-                   ? DefaultCipherTable()
-                   : LoadCipherTableFile(QString::fromStdString(m_config.cipherTablePath));
+    m_cipher = m_config.cipherTablePath.empty() ? CodeCipher::builtIn()
+                                                : CodeCipher::fromFile(m_config.cipherTablePath);
 
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -308,7 +305,7 @@ void SimServer::serve(const std::shared_ptr<Connection> &conn)
     const std::string peer = peerOf(conn->socket());
     LogLine(m_config, "connection from " + peer);
     Db db(m_config.dbPath, Db::OpenMode::ExistingOnly);
-    Session session(m_config, m_cipher, db, m_port);
+    Session session(m_config, *m_cipher, db, m_port);
     session.peerAddress = peerAddressOf(conn->socket());
 
     std::string buffer;

@@ -3,13 +3,14 @@
 // wire protocols and answers each call from the store. Every connection has
 // its own thread and its own store connection, so a slow or broken client
 // never holds up another.
-#include "broker/Cipher.h"
+#include "sim/SimCipher.h"
 #include "sim/SimConfig.h"
 
 #include <atomic>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace sim {
@@ -41,7 +42,7 @@ private:
     void reapFinished();
 
     ServerConfig m_config;
-    CipherTable m_cipher;
+    std::optional<CodeCipher> m_cipher;
     int m_listenFd = -1;
     int m_wakePipe[2] = {-1, -1};
     int m_port = 0;

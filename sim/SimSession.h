@@ -1,6 +1,6 @@
 #pragma once
 // The state of one client connection, as the remote procedures see it.
-#include "broker/Cipher.h"
+#include "sim/SimCipher.h"
 #include "sim/SimConfig.h"
 #include "sim/SimDb.h"
 
@@ -10,13 +10,13 @@
 namespace sim {
 
 struct Session {
-    Session(const ServerConfig &config, const CipherTable &cipher, Db &db, int listeningPort)
+    Session(const ServerConfig &config, const CodeCipher &cipher, Db &db, int listeningPort)
         : config(config), cipher(cipher), db(db), listeningPort(listeningPort)
     {
     }
 
     const ServerConfig &config;
-    const CipherTable &cipher;
+    const CodeCipher &cipher;
     Db &db;
     int listeningPort = 0;
     std::string peerAddress;

@@ -3,7 +3,6 @@
 // its lock, the flow sheet, and the percent-in-goal and show-rate figures.
 #include "sim/SimProcedures.h"
 
-#include "common/WQFn.h"
 #include "sim/SimSchema.h"
 #include "sim/SimText.h"
 
@@ -75,7 +74,7 @@ std::string shortFromIso(const Session &s, const std::string &iso)
 // The patient's number from a parameter, or nullopt when it is no number.
 std::optional<std::int64_t> dfnParam(const Params &p, std::size_t i = 0)
 {
-    return toInt(Piece(ParamText(p, i), '^', 1));
+    return toInt(Field(ParamText(p, i), '^', 1));
 }
 
 // The visit: today's appointment of the patient, else the present moment.
@@ -172,7 +171,7 @@ Reply clinics(Session &s, const Params &)
 Reply clinicSettings(Session &s, const Params &p)
 {
     const std::string key = ParamText(p, 0);
-    const std::string id = Piece(key, ';', 1);
+    const std::string id = Field(key, ';', 1);
     std::vector<std::vector<std::string>> lines;
     for (int n : ClinicSettingLinePieces)
         lines.emplace_back(static_cast<std::size_t>(n));
@@ -416,8 +415,8 @@ Reply record(Session &s, const Params &p)
 Reply lock(Session &s, const Params &p)
 {
     const std::string arg = ParamText(p, 0);
-    const auto dfn = toInt(Piece(arg, '^', 1));
-    const auto duz = toInt(Piece(arg, '^', 2));
+    const auto dfn = toInt(Field(arg, '^', 1));
+    const auto duz = toInt(Field(arg, '^', 2));
     if (!dfn || !isEnrolled(s.db, *dfn))
         return Reply::line("0^No anticoagulation record for this patient.");
     if (!duz || *duz != s.duz)

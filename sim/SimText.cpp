@@ -18,6 +18,18 @@ std::vector<std::string> SplitFields(std::string_view text, char delim)
     }
 }
 
+std::string Field(std::string_view text, char delim, int n)
+{
+    std::size_t start = 0;
+    for (int i = 1; i < n; ++i) {
+        const std::size_t at = text.find(delim, start);
+        if (at == std::string_view::npos)
+            return {};
+        start = at + 1;
+    }
+    return std::string(text.substr(start, text.find(delim, start) - start));
+}
+
 std::string JoinFields(const std::vector<std::string> &fields, char delim)
 {
     std::string out;

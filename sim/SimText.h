@@ -1,6 +1,5 @@
 #pragma once
 // Small text helpers of the server: fields of caret records and trimming.
-// (A single piece of a record: Piece in common/WQFn.h.)
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +9,9 @@ namespace sim {
 // All fields of text split at delim; "a^^c" gives "a", "", "c"; "" gives one
 // empty field.
 std::vector<std::string> SplitFields(std::string_view text, char delim);
+
+// Field n (from 1) of text split at delim; empty beyond the last field.
+std::string Field(std::string_view text, char delim, int n);
 
 // Fields joined by delim.
 std::string JoinFields(const std::vector<std::string> &fields, char delim);

@@ -3,7 +3,7 @@
 #include "SimTestSupport.h"
 
 #include "broker/RemoteProcedures.h"
-#include "sim/SimProcedures.h"
+#include "sim/SimProcedureTable.h"
 
 #include <gtest/gtest.h>
 
@@ -330,15 +330,22 @@ TEST(SimSignOn, a_handle_token_signs_on_once)
 
 TEST(SimAccess, answers_the_program_s_procedures_of_sign_on_and_start_up)
 {
+    // The server keeps its own list of names; it must agree with the program's.
     std::vector<std::string_view> answered = sim::AnsweredProcedureNames();
     for (std::string_view name : answered)
         EXPECT_TRUE(RemoteProcedureArea(name).has_value()) << name << " is not a procedure the program calls";
+    for (std::string_view name : sim::LaterProcedureNames()) {
+        EXPECT_TRUE(RemoteProcedureArea(name).has_value()) << name << " is not a procedure the program calls";
+        EXPECT_EQ(sim::FindProcedure(name), nullptr) << name << " is answered and listed for later";
+    }
     for (const RemoteProcedure &p : RemoteProcedures()) {
         const bool needed = p.area == ProgramArea::BrokerComponent || p.area == ProgramArea::SignOn ||
                             p.area == ProgramArea::CallHelpers || p.area == ProgramArea::StartUp;
         if (needed) {
             EXPECT_NE(sim::FindProcedure(p.name), nullptr) << p.name;
         }
+        EXPECT_TRUE(sim::FindProcedure(p.name) || sim::IsLaterProcedure(p.name))
+            << p.name << " is unknown to the server";
     }
     for (std::string_view closing : {"BLIX1 UNLOCK", "HOB DELETE RECORD"})
         EXPECT_NE(sim::FindProcedure(closing), nullptr) << closing;
