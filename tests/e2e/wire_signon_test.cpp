@@ -17,8 +17,8 @@
 #include "broker/CommandLine.h"
 #include "broker/Trpcb.h"
 #include "broker/WQNet.h"
-#include "broker/fSignon.h"
-#include "broker/fSignonMsg.h"
+#include "broker/windows/fSignon.h"
+#include "broker/windows/fSignonMsg.h"
 #include "support/ModalDriver.h"
 
 #ifdef TANDEO_SIM_PATH
