@@ -13,6 +13,7 @@
 #include "broker/Trpcb.h"
 #include "broker/Tunnel.h"
 #include "broker/fErrMsg.h"
+#include "broker/SignonReplies.h"
 #include "broker/fSelDiv.h"
 #include "broker/fSignon.h"
 #include "broker/fVCEdit.h"

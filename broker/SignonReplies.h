@@ -1,0 +1,43 @@
+#pragma once
+// Readers of the sign-on's replies: the access-code answer and the division
+// list. Widget-free, so that the sign-on windows only read their controls,
+// call these and write their controls.
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+// The answer to "ZES AV CODE", line by line from 0: the user number ("0" or
+// empty when refused), "1" in line 1 when the sign-on is refused outright,
+// "1" in line 2 when the verify code has expired, the server's message text
+// in line 3, and in line 5 the number n of post-sign-on message lines that
+// follow from line 6 on.
+struct TAccessCodeReply {
+    std::string DUZ;
+    bool Refused = false;
+    bool VerifyCodeExpired = false;
+    std::string MessageText;
+    // Line 5 is a number above 0: the message window is shown, with lines 6
+    // to 5 + n as far as they came.
+    bool HasPostSignonMessage = false;
+    std::vector<std::string> PostSignonMessage;
+
+    // The user number signs nobody on when it is "0" or empty.
+    bool HasUser() const { return !DUZ.empty() && DUZ != "0"; }
+};
+TAccessCodeReply ReadAccessCodeReply(const std::vector<std::string> &lines);
+
+// The list the division window shows for a "ZES DIVISION GET" answer: line 0
+// holds the count n, lines 1..n "^"-pieces 2 name, 3 number, 4 "1" for the
+// user's default. Each item is "(" number ") " name, sorted alphabetically
+// without regard to case; defaultIndex is the position of the default (-1 if
+// none).
+struct DivisionChoices {
+    QStringList items;
+    int defaultIndex = -1;
+};
+DivisionChoices BuildDivisionChoices(const std::vector<std::string> &divisionLines);
+
+// The division number of a chosen item: the text between "(" and ")".
+std::string DivisionNumberOfChoice(const QString &choice);
