@@ -1,0 +1,56 @@
+// The sign-on's access-code answer read line by line.
+#include "broker/SignonReplies.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct AccessCodeCase {
+    const char *what;
+    Lines answer;
+    std::string duz;
+    bool hasUser;
+    bool refused;
+    bool expired;
+    std::string message;
+    bool hasPostSignonMessage;
+    Lines postSignonMessage;
+};
+
+} // namespace
+
+TEST(AccessCodeReply, ReadsEachLineOfTheAnswer)
+{
+    const AccessCodeCase cases[] = {
+        {"signed on with a two-line message", {"201", "0", "0", "Good morning", "", "2", "Line one", "Line two", "extra"},
+         "201", true, false, false, "Good morning", true, {"Line one", "Line two"}},
+        {"refused outright", {"0", "1", "0", "Your access is suspended"}, "0", false, true, false,
+         "Your access is suspended", false, {}},
+        {"verify code expired", {"201", "0", "1", "Change it"}, "201", true, false, true, "Change it", false, {}},
+        {"wrong codes", {"0", "0", "0", "Not a valid ACCESS CODE/VERIFY CODE pair."}, "0", false, false, false,
+         "Not a valid ACCESS CODE/VERIFY CODE pair.", false, {}},
+        {"an empty user number is no user", {"", "0", "0", ""}, "", false, false, false, "", false, {}},
+        {"no lines at all", {}, "", false, false, false, "", false, {}},
+        {"message count 0", {"201", "0", "0", "", "", "0", "not shown"}, "201", true, false, false, "", false, {}},
+        {"message count no number", {"201", "0", "0", "", "", "x", "not shown"}, "201", true, false, false, "",
+         false, {}},
+        {"counted lines beyond the answer", {"201", "0", "0", "", "", " 3", "only one"}, "201", true, false, false,
+         "", true, {"only one"}},
+        {"count given but no message lines", {"201", "0", "0", "", "", "2"}, "201", true, false, false, "", true, {}},
+    };
+    for (const AccessCodeCase &c : cases) {
+        const TAccessCodeReply reply = ReadAccessCodeReply(c.answer);
+        EXPECT_EQ(reply.DUZ, c.duz) << c.what;
+        EXPECT_EQ(reply.HasUser(), c.hasUser) << c.what;
+        EXPECT_EQ(reply.Refused, c.refused) << c.what;
+        EXPECT_EQ(reply.VerifyCodeExpired, c.expired) << c.what;
+        EXPECT_EQ(reply.MessageText, c.message) << c.what;
+        EXPECT_EQ(reply.HasPostSignonMessage, c.hasPostSignonMessage) << c.what;
+        EXPECT_EQ(reply.PostSignonMessage, c.postSignonMessage) << c.what;
+    }
+}
