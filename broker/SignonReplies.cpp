@@ -19,6 +19,21 @@ int countOf(const std::string &line)
 
 } // namespace
 
+TSignonSetupReply ReadSignonSetupReply(const std::vector<std::string> &lines)
+{
+    TSignonSetupReply reply;
+    reply.Server = ResultLine(lines, 0);
+    reply.Volume = ResultLine(lines, 1);
+    reply.UCI = ResultLine(lines, 2);
+    reply.Port = ResultLine(lines, 3);
+    reply.UserIdentified = ResultLine(lines, 5) == "1";
+    if (lines.size() > 7) {
+        reply.SetupText = lines[6];
+        reply.SetupFlag = lines[7] == "1";
+    }
+    return reply;
+}
+
 TAccessCodeReply ReadAccessCodeReply(const std::vector<std::string> &lines)
 {
     TAccessCodeReply reply;

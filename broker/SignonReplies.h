@@ -8,6 +8,21 @@
 #include <string>
 #include <vector>
 
+// The answer to "ZES SIGNON SETUP": lines 0 to 3 the server name, volume,
+// UCI and port; line 5 "1" when the user is already identified (no codes
+// needed); lines 6 and 7 the login's setup text and flag, read only when
+// more than 7 lines came.
+struct TSignonSetupReply {
+    std::string Server;
+    std::string Volume;
+    std::string UCI;
+    std::string Port;
+    bool UserIdentified = false;
+    std::string SetupText;
+    bool SetupFlag = false;
+};
+TSignonSetupReply ReadSignonSetupReply(const std::vector<std::string> &lines);
+
 // The answer to "ZES AV CODE", line by line from 0: the user number ("0" or
 // empty when refused), "1" in line 1 when the sign-on is refused outright,
 // "1" in line 2 when the verify code has expired, the server's message text

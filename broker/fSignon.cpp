@@ -132,10 +132,11 @@ QToolButton *TfrmSignon::btnWindowMenu() const { return ui->btnWindowMenu; }
 
 void TfrmSignon::setServerInfo(const std::vector<std::string> &setupLines)
 {
-    ui->lblServer->setText(Win1252ToUnicode(ResultLine(setupLines, 0)));
-    ui->lblVolume->setText(Win1252ToUnicode(ResultLine(setupLines, 1)));
-    ui->lblUCI->setText(Win1252ToUnicode(ResultLine(setupLines, 2)));
-    ui->lblPort->setText(Win1252ToUnicode(ResultLine(setupLines, 3)));
+    const TSignonSetupReply setup = ReadSignonSetupReply(setupLines);
+    ui->lblServer->setText(Win1252ToUnicode(setup.Server));
+    ui->lblVolume->setText(Win1252ToUnicode(setup.Volume));
+    ui->lblUCI->setText(Win1252ToUnicode(setup.UCI));
+    ui->lblPort->setText(Win1252ToUnicode(setup.Port));
 }
 
 void TfrmSignon::placeWindow()

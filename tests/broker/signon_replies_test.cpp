@@ -54,3 +54,27 @@ TEST(AccessCodeReply, ReadsEachLineOfTheAnswer)
         EXPECT_EQ(reply.PostSignonMessage, c.postSignonMessage) << c.what;
     }
 }
+
+TEST(SignonSetupReply, ReadsServerLinesIdentityAndSetupText)
+{
+    const TSignonSetupReply full =
+        ReadSignonSetupReply({"records.example.org", "ROU", "VAH", "9200", "x", "1", "setup text", "1"});
+    EXPECT_EQ(full.Server, "records.example.org");
+    EXPECT_EQ(full.Volume, "ROU");
+    EXPECT_EQ(full.UCI, "VAH");
+    EXPECT_EQ(full.Port, "9200");
+    EXPECT_TRUE(full.UserIdentified);
+    EXPECT_EQ(full.SetupText, "setup text");
+    EXPECT_TRUE(full.SetupFlag);
+
+    // Lines 6 and 7 count only when more than 7 lines came.
+    const TSignonSetupReply seven = ReadSignonSetupReply({"s", "v", "u", "p", "", "0", "ignored"});
+    EXPECT_FALSE(seven.UserIdentified);
+    EXPECT_EQ(seven.SetupText, "");
+    EXPECT_FALSE(seven.SetupFlag);
+    EXPECT_FALSE(ReadSignonSetupReply({"s", "v", "u", "p", "", "1", "t", "0"}).SetupFlag);
+
+    const TSignonSetupReply none = ReadSignonSetupReply({});
+    EXPECT_EQ(none.Server, "");
+    EXPECT_FALSE(none.UserIdentified);
+}
