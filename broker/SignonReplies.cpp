@@ -49,6 +49,11 @@ TAccessCodeReply ReadAccessCodeReply(const std::vector<std::string> &lines)
     return reply;
 }
 
+TVerifyCodeChangeReply ReadVerifyCodeChangeReply(const std::vector<std::string> &lines)
+{
+    return {ResultLine(lines, 0) == "0", ResultLine(lines, 1)};
+}
+
 DivisionChoices BuildDivisionChoices(const std::vector<std::string> &divisionLines)
 {
     DivisionChoices result;

@@ -43,6 +43,14 @@ struct TAccessCodeReply {
 };
 TAccessCodeReply ReadAccessCodeReply(const std::vector<std::string> &lines);
 
+// The answer to "ZES CVC": line 0 "0" when the verify code was changed,
+// otherwise line 1 the reason (empty when there is no line 1).
+struct TVerifyCodeChangeReply {
+    bool Changed = false;
+    std::string Reason;
+};
+TVerifyCodeChangeReply ReadVerifyCodeChangeReply(const std::vector<std::string> &lines);
+
 // The list the division window shows for a "ZES DIVISION GET" answer: line 0
 // holds the count n, lines 1..n "^"-pieces 2 name, 3 number, 4 "1" for the
 // user's default. Each item is "(" number ") " name, sorted alphabetically

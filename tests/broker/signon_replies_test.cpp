@@ -78,3 +78,22 @@ TEST(SignonSetupReply, ReadsServerLinesIdentityAndSetupText)
     EXPECT_EQ(none.Server, "");
     EXPECT_FALSE(none.UserIdentified);
 }
+
+TEST(VerifyCodeChangeReply, ChangedOnlyOnZeroWithTheReasonOtherwise)
+{
+    struct Case {
+        Lines answer;
+        bool changed;
+        std::string reason;
+    } cases[] = {
+        {{"0"}, true, ""},
+        {{"1", "The new code must contain a digit."}, false, "The new code must contain a digit."},
+        {{"1"}, false, ""},
+        {{}, false, ""},
+    };
+    for (const Case &c : cases) {
+        const TVerifyCodeChangeReply reply = ReadVerifyCodeChangeReply(c.answer);
+        EXPECT_EQ(reply.Changed, c.changed) << c.reason;
+        EXPECT_EQ(reply.Reason, c.reason);
+    }
+}
