@@ -9,6 +9,7 @@
 #include "broker/EBrokerError.h"
 #include "broker/Trpcb.h"
 #include "broker/Tunnel.h"
+#include "broker/SignonReplies.h"
 #include "common/WQFn.h"
 #include "common/Win1252.h"
 
@@ -60,12 +61,9 @@ int leadingNumber(const std::string &text)
 
 void keepSetupLines(TPandrelLogin &login, const std::vector<std::string> &setup)
 {
-    login.SetupFlag = false;
-    login.SetupText.clear();
-    if (setup.size() > 7) {
-        login.SetupText = setup[6];
-        login.SetupFlag = setup[7] == "1";
-    }
+    const TSignonSetupReply reply = ReadSignonSetupReply(setup);
+    login.SetupText = reply.SetupText;
+    login.SetupFlag = reply.SetupFlag;
 }
 
 // The end of every successful sign-on: who the user is, and the broker's
@@ -129,7 +127,7 @@ bool SilentSignOn(TRelvane &broker)
     try {
         const std::vector<std::string> setup = call("ZES SIGNON SETUP", {});
         keepSetupLines(login, setup);
-        if (setup.size() > 5 && setup[5] == "1") {
+        if (ReadSignonSetupReply(setup).UserIdentified) {
             ReadUserInformation(broker);
             return true;
         }
@@ -221,7 +219,7 @@ bool InteractiveSignOn(TRelvane &broker)
     keepSetupLines(login, setup);
 
     bool ok = false;
-    if (setup.size() >= 6 && setup[5] == "1") {
+    if (ReadSignonSetupReply(setup).UserIdentified) {
         ok = true;
     } else if (!ResultLine(setup, 0).empty() && window) {
         std::string duz;

@@ -73,7 +73,18 @@ public:
     // Grid columns of the flow sheet, in display order.
     enum FlowsheetColumn { ColDate = 0, ColINR, ColPtNotice, ColTWD, ColComp, FlowsheetColumnCount };
 
-    // ---- Start-up, activation, closing, time-out (fAnticoagulator_startup.cpp)
+    // ---- Start-up (fAnticoagulator_startup.cpp); activation, closing,
+    //      ending and the time-out (fAnticoagulator_closing.cpp)
+
+    // Start-up progress, the values LoadStage takes in this order.
+    static constexpr int LoadStageBegun = 10;          // the open patient's state cleared
+    static constexpr int LoadStageWatched = 30;        // the idle watch and the call log set up
+    static constexpr int LoadStagePatientRead = 40;    // the patient known
+    static constexpr int LoadStageClinicsRead = 50;    // the user and the clinics known
+    static constexpr int LoadStageSettingsRead = 60;   // the clinic's settings applied
+    static constexpr int LoadStageContactsRead = 70;   // results and contact data shown; from
+                                                       // here the time-out warns first
+    static constexpr int LoadStageComplete = 99;       // every tab filled
 
     // The whole start-up: sign-on, the patient, the user, the clinic and its
     // settings, the record (locked for this user), every tab filled. Runs
@@ -86,7 +97,7 @@ public:
     // runs, every modal window still open is closed, the window is hidden and
     // a running event loop ends. Safe to call more than once.
     void EndProgram();
-    // Start-up progress: 10, 30, 40, 50, 60, 70, then 99 when complete.
+    // Start-up progress: one of the LoadStage values above (0 before start-up).
     int loadStage() const { return LoadStage; }
     TPatientState &state() { return m_state; }
     const TPatientState &state() const { return m_state; }
@@ -113,8 +124,9 @@ public:
     // label's date, which is then remembered as the previous INR.
     int CompareINRDates(const QDateTime &first, QDateTime second);
 
-    // The idle timer's hooks: without the countdown while start-up is before
-    // its lock (LoadStage below 70); the action closes the window.
+    // The idle timer's hooks: without the countdown while start-up has not
+    // yet read the contact data (LoadStage below LoadStageContactsRead); the
+    // action closes the window.
     bool TimeoutCondition();
     void TimeOutAction();
     bool GetTimedOut();
@@ -150,21 +162,47 @@ private:
     // The INR chart's one line series; the chart view owns the chart and the chart owns it.
     QLineSeries *serINR = nullptr;
 
-    // ---- Start-up, activation, closing (fAnticoagulator_startup.cpp)
+    // ---- Start-up (fAnticoagulator_startup.cpp)
     void setupStartup();
     // True (and nothing more happens) once the program is ending.
     bool ending() const { return m_programEnded; }
-    bool startupSteps();
-    bool applyPatientLine(const QString &line);
-    bool loadClinics();
+    // Runs the start-up steps in their order until one ends the program.
+    void runStartupSteps();
+    // The steps, in their order. A step that decides to end the program
+    // calls EndProgram(); no further step runs then.
+    void clearPatientState();
+    void startIdleWatch();
+    void signOn();
+    void readPatientArgument();
+    void setVisitDefaults();
+    void readPatient();
+    void checkAnticoagulationPatient();
+    void showProgrammerMenu();
+    void readUser();
+    void loadClinics();
+    void loadClinicSettings();
     void showLastLab();
     void loadLabINRs();
     void showAddress();
     void showPhones();
-    bool loadRecord();
-    void applyRecordHeader(const QString &header);
+    void resetBrokerResults();
+    void readRecord();
+    void applyRecordHeaderLine();
+    void applyRecordMemos();
+    void lockRecord();
+    void loadFlowsheetOfRecord();
+    void loadFromLastEntry();
     void markNewPatient();
-    void loadOutsideINRs(const QString &query);
+    void setSalutation();
+    void loadOutsideINRs();
+    void showPercentInGoal();
+    void showShowRate();
+    void finishDisplay();
+    void bringToFront();
+    // Applies line 4 of the record, the header; ends the program when the
+    // record is in use by another user.
+    void applyRecordHeader(const QString &header);
+    // Activation, closing (fAnticoagulator_closing.cpp).
     void FormActivate();
     void FormClose();
     void SetStaticTextTabStopTrue();
@@ -275,7 +313,7 @@ private:
     // once the grid has its real size.
     void scrollGridToRow(int row);
     // "Not while the window is being loaded": start-up has not completed.
-    bool WindowLoading() const { return LoadStage < 99; }
+    bool WindowLoading() const { return LoadStage < LoadStageComplete; }
     // The record's indication: the list looks the text up; the code box takes
     // the code only when it is still empty.
     void LoadIndicationFromRecord(const QString &text, const QString &code);
@@ -378,6 +416,10 @@ private:
     bool m_closing = false;        // TimeOutAction's close is under way
     QString m_reminderPrefix;
     QString m_reminderText;
+    // The six lines of the record as read, applied by the steps after the read.
+    QStringList m_record;
+    // The outside-INR query the flow sheet yields (empty for a new patient).
+    QString m_outsideINRQuery;
     QPointer<TfrmCosign> m_frmCosign;
     QPointer<TfrmDovra> m_frmDovra;
     QPointer<TBridgeCommentDlg> m_bridgeCommentDlg;

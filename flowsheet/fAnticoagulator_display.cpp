@@ -42,8 +42,6 @@ const QString kGridHeadings[TfrmZavuruzoredaz::FlowsheetColumnCount] = {
 const QString kStableCaption = QStringLiteral("Percent in Goal (stable):");
 const QString kAllCaption = QStringLiteral("Percent in Goal (ALL):");
 
-QString P(const QString &line, int n) { return Piece(line, u'^', n); }
-
 } // namespace
 
 void TfrmZavuruzoredaz::setupDisplayArea()
@@ -154,20 +152,20 @@ void TfrmZavuruzoredaz::LoadOutsideINRs(const QStringList &lines)
 {
     QValueAxis *axis = qobject_cast<QValueAxis *>(m_dem->chrtINR->chart()->axes(Qt::Vertical).value(0));
     for (qsizetype k = lines.size() - 1; k >= 0; --k) {
-        const QString &line = lines[k];
-        const QString value = P(line, 1);
+        const TINRResultLine inr = ParseOutsideINRLine(lines[k]);
         if (axis != nullptr) {
-            const double raised = RaisedINRAxisMax(axis->max(), value);
+            const double raised = RaisedINRAxisMax(axis->max(), inr.Value);
             if (raised != axis->max())
                 axis->setMax(raised);
         }
-        AddINRPoint(value, P(line, 2), P(line, 3), false);
+        AddINRPoint(inr.Value, inr.X, inr.Date, false);
     }
 
     if (lines.isEmpty())
         return;
-    const QString value = P(lines.last(), 1);
-    const QString date = P(lines.last(), 3);
+    const TINRResultLine newest = ParseOutsideINRLine(lines.last());
+    const QString value = newest.Value;
+    const QString date = newest.Date;
     if (value.isEmpty())
         return;
     if (m_header->lblINRdt->text().isEmpty()) {
@@ -234,16 +232,18 @@ void TfrmZavuruzoredaz::btnCloseInstrClick()
 void TfrmZavuruzoredaz::ShowPercentInGoal(const QString &line)
 {
     m_state.PercentInGoalLine = line;
-    m_dem->lblPCgoal->setText(P(line, 1) + u'%');
-    m_dem->lbldenom->setText(QStringLiteral("of ") + P(line, 2) + QStringLiteral(" INR values:"));
+    const TPercentInGoalLine percent = ParsePercentInGoalLine(line);
+    m_dem->lblPCgoal->setText(percent.Percent + u'%');
+    m_dem->lbldenom->setText(QStringLiteral("of ") + percent.Count + QStringLiteral(" INR values:"));
 }
 
 void TfrmZavuruzoredaz::ShowShowRate(const QString &line)
 {
     m_state.ShowRateLine = line;
-    if (!P(line, 1).isEmpty()) {
-        m_dem->lblRSR->setText(P(line, 1) + u'%');
-        m_dem->lblPctOfVisits->setText(QStringLiteral("of ") + P(line, 2) + QStringLiteral(" visits:"));
+    const TShowRateLine rate = ParseShowRateLine(line);
+    if (!rate.Percent.isEmpty()) {
+        m_dem->lblRSR->setText(rate.Percent + u'%');
+        m_dem->lblPctOfVisits->setText(QStringLiteral("of ") + rate.Visits + QStringLiteral(" visits:"));
     } else {
         m_dem->lblRSR->setText(QStringLiteral("None"));
         m_dem->lblPctOfVisits->clear();

@@ -17,10 +17,6 @@
 #include "ui_HeaderPanel.h"
 #include "ui_MainWindow.h"
 
-namespace {
-QString P(const QString &line, int n) { return Piece(line, u'^', n); }
-} // namespace
-
 void TfrmZavuruzoredaz::setupEntryArea()
 {
     // Ticking a button in code (start-up applies the loaded fee basis so)
@@ -112,22 +108,21 @@ void TfrmZavuruzoredaz::ResumeTempSave()
     }
     m_info->lblTemp->show();
 
-    const QString lastEntry = m_state.FlowsheetLines.isEmpty() ? QString() : m_state.FlowsheetLines.last();
-    const QString entry = rowExists ? m_state.FlowsheetLines[row] : QString();
-    const QString lab = P(lastEntry, 4);
-    const QString location = Piece(lab, u'|', 1);
-    if (!location.isEmpty() && location != QLatin1String("DUZE")) {
-        m_info->edtLoc->setText(location);
-        if (!Piece(lab, u'|', 2).isEmpty())
-            m_info->edtLPhone->setText(Piece(lab, u'|', 2));
-        if (!Piece(lab, u'|', 3).isEmpty())
-            m_info->edtLFax->setText(Piece(lab, u'|', 3));
-        if (!P(lastEntry, 3).isEmpty()) {
-            m_info->edtNewInr->setText(P(entry, 3));
-            const QDate drawn = ParseShortDate(Piece(P(entry, 1), u'|', 2));
+    const TFlowsheetEntryLine last =
+        ParseFlowsheetEntryLine(m_state.FlowsheetLines.isEmpty() ? QString() : m_state.FlowsheetLines.last());
+    const TFlowsheetEntryLine entry = ParseFlowsheetEntryLine(rowExists ? m_state.FlowsheetLines[row] : QString());
+    if (!last.LabLocation.isEmpty() && last.LabLocation != QLatin1String("DUZE")) {
+        m_info->edtLoc->setText(last.LabLocation);
+        if (!last.LabPhone.isEmpty())
+            m_info->edtLPhone->setText(last.LabPhone);
+        if (!last.LabFax.isEmpty())
+            m_info->edtLFax->setText(last.LabFax);
+        if (!last.INR.isEmpty()) {
+            m_info->edtNewInr->setText(entry.INR);
+            const QDate drawn = ParseShortDate(entry.Date);
             if (drawn.isValid())
                 m_info->dtpINR->setDate(drawn);
         }
     }
-    m_info->edtPtNote->setText(P(entry, 8));
+    m_info->edtPtNote->setText(entry.PatientNotice);
 }

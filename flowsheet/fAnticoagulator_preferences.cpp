@@ -130,7 +130,7 @@ void TfrmZavuruzoredaz::LoadIndications()
     TWQListItems &items = m_header->cbxIndic->Items;
     items.Clear();
     for (const QString &line : lines) {
-        const QString code = Piece(line, u'^', 2);
+        const QString code = ParseIndicationLine(line).Code;
         if ((!primary.isEmpty() && code == primary) || (!secondary.isEmpty() && code == secondary))
             continue;
         items.Add(line);
@@ -162,9 +162,9 @@ void TfrmZavuruzoredaz::cbxIndicChange()
         ~Reset() { flag = false; }
     } reset{IndicationChanging};
 
-    const QString item = list->Items.Strings(index);
-    if (Piece(item, u'^', 1) != QLatin1String("Other"))
-        m_exit->edtICD9->setText(Piece(item, u'^', 2));
+    const TIndicationLine item = ParseIndicationLine(list->Items.Strings(index));
+    if (item.Text != QLatin1String("Other"))
+        m_exit->edtICD9->setText(item.Code);
     // "Other" takes its code from the diagnosis lookup, which opens from here
     // once the lookup window is part of the program.
 }
@@ -329,9 +329,10 @@ void TfrmZavuruzoredaz::LoadNoDrawDays(const QString &digits)
 // Bridging Comments" box then offers.
 void TfrmZavuruzoredaz::LoadBridging(const QString &line)
 {
-    if (Piece(line, u'^', 1) == QLatin1String("1"))
+    const TBridgingLine bridging = ParseBridgingLine(line);
+    if (bridging.Eligible)
         m_prefs->ckbBridging->setChecked(true);
-    m_state.BridgingComments += DataPieces(line);
+    m_state.BridgingComments += bridging.Comments;
     if (!m_state.BridgingComments.isEmpty())
         m_prefs->ckbBridgeComments->show();
 }

@@ -1,26 +1,21 @@
-// Start-up of the main window (sign-on, the patient's record read and applied to every tab), its activation, its closing, ending the program and the idle time-out hooks.
+// Start-up of the main window: its steps in their order, from the sign-on to every tab filled with the patient's record.
 #include "flowsheet/fAnticoagulator.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimeEdit>
-#include <QWindow>
 
 #include <algorithm>
 #include <climits>
@@ -50,9 +45,6 @@
 namespace {
 
 constexpr char kContextName[] = "BLIX ANTICOAGULATION CONTEXT";
-const QChar kCaret = u'^';
-
-QString P(const QString &line, int n) { return Piece(line, kCaret, n); }
 
 // Ticks or unticks a radio button of an exclusive group, also when that
 // leaves the group with none ticked.
@@ -83,8 +75,6 @@ void prefixStar(QLabel *label) { label->setText(QStringLiteral("* ") + label->te
 
 void prefixStar(QAbstractButton *button) { button->setText(QStringLiteral("* ") + button->text()); }
 
-bool isMessageBox(const QObject *window) { return qobject_cast<const QMessageBox *>(window) != nullptr; }
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -103,7 +93,7 @@ void TfrmZavuruzoredaz::setupStartup()
     // The window stops staying on top at the user's first action on it (not
     // at the tab start-up itself chooses).
     connect(m_ui->pcMain, &QTabWidget::currentChanged, this, [this] {
-        if (LoadStage == 99)
+        if (LoadStage == LoadStageComplete)
             MakeNormalWindow();
     });
     m_ui->tsDem->installEventFilter(this);
@@ -123,7 +113,7 @@ void TfrmZavuruzoredaz::FormCreate()
             self->EndProgram();
     });
     try {
-        startupSteps();
+        runStartupSteps();
     } catch (const std::exception &error) {
         // Any other failure of a start-up call ends the program with its
         // message (unless the program is already ending).
@@ -134,11 +124,83 @@ void TfrmZavuruzoredaz::FormCreate()
     m_startupRunning = false;
 }
 
-// The steps of start-up in their order; false when one of them ended the
-// program.
-bool TfrmZavuruzoredaz::startupSteps()
+namespace {
+
+// Which patients a start-up step is for.
+enum class TStepFor { EveryPatient, ExistingPatient, NewPatient };
+
+struct TStartupStep {
+    void (TfrmZavuruzoredaz::*run)();
+    TStepFor patients;
+    int stageAfter; // LoadStage once the step is done; 0: unchanged
+};
+
+bool stepRunsFor(TStepFor patients, bool newPatient)
 {
-    // 1. A clean slate.
+    switch (patients) {
+    case TStepFor::ExistingPatient:
+        return !newPatient;
+    case TStepFor::NewPatient:
+        return newPatient;
+    case TStepFor::EveryPatient:
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+void TfrmZavuruzoredaz::runStartupSteps()
+{
+    using W = TfrmZavuruzoredaz;
+    using enum TStepFor;
+    static constexpr TStartupStep kSteps[] = {
+        {&W::clearPatientState, EveryPatient, LoadStageBegun},
+        {&W::startIdleWatch, EveryPatient, LoadStageWatched},
+        {&W::signOn, EveryPatient, 0},
+        {&W::readPatientArgument, EveryPatient, 0},
+        {&W::setVisitDefaults, EveryPatient, 0},
+        {&W::readPatient, EveryPatient, LoadStagePatientRead},
+        {&W::checkAnticoagulationPatient, EveryPatient, 0},
+        {&W::showProgrammerMenu, EveryPatient, 0},
+        {&W::readUser, EveryPatient, 0},
+        {&W::loadClinics, EveryPatient, LoadStageClinicsRead},
+        {&W::loadClinicSettings, EveryPatient, LoadStageSettingsRead},
+        {&W::showLastLab, EveryPatient, 0},
+        {&W::loadLabINRs, EveryPatient, 0},
+        {&W::showAddress, EveryPatient, 0},
+        {&W::showPhones, EveryPatient, 0},
+        {&W::resetBrokerResults, EveryPatient, LoadStageContactsRead},
+        {&W::readRecord, ExistingPatient, 0},
+        {&W::applyRecordHeaderLine, ExistingPatient, 0},
+        {&W::applyRecordMemos, ExistingPatient, 0},
+        {&W::lockRecord, ExistingPatient, 0},
+        {&W::loadFlowsheetOfRecord, ExistingPatient, 0},
+        {&W::loadFromLastEntry, ExistingPatient, 0},
+        {&W::ResumeTempSave, ExistingPatient, 0},
+        {&W::markNewPatient, NewPatient, 0},
+        {&W::setSalutation, EveryPatient, 0},
+        {&W::loadOutsideINRs, EveryPatient, 0},
+        {&W::showPercentInGoal, EveryPatient, 0},
+        {&W::btnNEntryClick, EveryPatient, 0},
+        {&W::showShowRate, EveryPatient, 0},
+        {&W::finishDisplay, EveryPatient, 0},
+        {&W::bringToFront, EveryPatient, LoadStageComplete},
+    };
+    for (const TStartupStep &step : kSteps) {
+        if (!stepRunsFor(step.patients, m_state.IsNewPatient == 1))
+            continue;
+        (this->*step.run)();
+        if (ending())
+            return;
+        if (step.stageAfter != 0)
+            LoadStage = step.stageAfter;
+    }
+}
+
+// A clean slate for the patient's state and the window's warning flags.
+void TfrmZavuruzoredaz::clearPatientState()
+{
     m_state.PatientDFN.clear();
     m_state.AppointmentTimeText.clear();
     m_state.AppointmentTimesEnabled = false;
@@ -146,33 +208,39 @@ bool TfrmZavuruzoredaz::startupSteps()
     TabletWarningShown = false;
     DoseWarningShown = false;
     IndicationChanging = false;
-    LoadStage = 10;
+}
 
-    // 2. The idle time-out and the call log.
+void TfrmZavuruzoredaz::startIdleWatch()
+{
     StartIdleWatch([this] { TimeOutAction(); }, [this] { return TimeoutCondition(); }, this);
     SetCallLogLimit(50);
-    LoadStage = 30;
+}
 
-    // 3. Connection and sign-on.
-    // (A time-out during the sign-on has already ended the program.)
-    const bool connected = ConnectAndSignOn(kContextName);
-    if (ending())
-        return false;
-    if (!connected) {
-        if (AppBroker != nullptr && !AppBroker->LastErrorText.empty())
-            TopmostMessageBox(Win1252ToUnicode(AppBroker->LastErrorText), QStringLiteral("Error"), MB_ICONERROR);
-        EndProgram();
-        return false;
-    }
+// Connection and sign-on; a failure ends the program with the broker's last
+// error. A time-out during the sign-on has already ended the program, and
+// then nothing more is shown.
+void TfrmZavuruzoredaz::signOn()
+{
+    if (ConnectAndSignOn(kContextName) || ending())
+        return;
+    if (AppBroker != nullptr && !AppBroker->LastErrorText.empty())
+        TopmostMessageBox(Win1252ToUnicode(AppBroker->LastErrorText), QStringLiteral("Error"), MB_ICONERROR);
+    EndProgram();
+}
 
-    // 4. The patient from the command line: the last "D=" counts.
+// The patient from the command line: the last "D=" (in any case) counts.
+void TfrmZavuruzoredaz::readPatientArgument()
+{
     for (const QString &argument : ProgramArguments()) {
         const qsizetype equals = argument.indexOf(u'=');
         if (equals >= 0 && argument.left(equals).toUpper() == QLatin1String("D"))
             m_state.PatientDFN = argument.mid(equals + 1);
     }
+}
 
-    // 5. On top until the first activation; the visit's defaults.
+// On top of other windows until the first activation; the visit's defaults.
+void TfrmZavuruzoredaz::setVisitDefaults()
+{
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     m_state.AMMedsFlag = QStringLiteral("0");
     m_state.MessagePermissionFlag = QStringLiteral("0");
@@ -180,155 +248,19 @@ bool TfrmZavuruzoredaz::startupSteps()
     m_state.ServiceCategory = QStringLiteral("A");
     m_state.EncounterIndication.clear();
     m_ui->pcMain->setCurrentWidget(m_ui->tsDem);
-
-    // 6. The patient.
-    if (!applyPatientLine(RpcLine("BLIX PATIENT", {m_state.PatientDFN})) || ending())
-        return false;
-    LoadStage = 40;
-
-    // 7. New or existing anticoagulation patient.
-    const int check = ParsePatientCheck(RpcLine("BLIX1 PTCHECK", {m_state.PatientDFN}));
-    if (ending())
-        return false;
-    if (check == 1) {
-        m_state.IsNewPatient = 1;
-        const int answer = TopmostMessageBox(
-            QStringLiteral("Patient is NOT in Anticoagulation database.\r\nAdd patient to file and continue?"),
-            QStringLiteral("New Anticoagulation Patient"), MB_ICONQUESTION | MB_YESNO);
-        if (ending())
-            return false;
-        if (answer != IDYES) {
-            EndProgram();
-            return false;
-        }
-    } else if (check == 99) {
-        TopmostMessageBox(QStringLiteral("Tandeo parameters must be set\r\nbefore patient data can be added"),
-                          QStringLiteral("Configuration Required"), MB_ICONERROR);
-        EndProgram();
-        return false;
-    }
-
-    // 8. The call-log viewer only for holders of the programmer key.
-    const bool programmer = RpcLine("WQWU HASKEY", {QStringLiteral("ZEPROGMODE")}) == QLatin1String("1");
-    m_ui->mnuLastBrokerCall->setVisible(programmer);
-    m_ui->mnuLastBrokerCall->setEnabled(programmer);
-
-    // 9. The user.
-    const TUserLine user = ParseUserLine(RpcLine("BLIX PROVIDER"));
-    m_state.UserDUZ = user.DUZ;
-    m_state.UserName = user.Name;
-    m_state.UserInitials = user.Initials;
-
-    // 10. The clinics.
-    if (!loadClinics() || ending())
-        return false;
-    LoadStage = 50;
-
-    // 11. The clinic's settings.
-    LoadSiteParameters(m_state.ClinicKey);
-    if (ending())
-        return false;
-    LoadStage = 60;
-
-    // 12.-15. Laboratory results and contact data.
-    showLastLab();
-    if (ending())
-        return false;
-    loadLabINRs();
-    if (ending())
-        return false;
-    showAddress();
-    if (ending())
-        return false;
-    showPhones();
-    if (ending())
-        return false;
-
-    // 16. Nothing of these calls is left for the next.
-    ResetBrokerResults();
-    LoadStage = 70;
-
-    // 17. The record of an existing patient, locked for this user; 18. what a
-    // new patient must have filled in.
-    QString outsideINRQuery;
-    if (m_state.IsNewPatient != 1) {
-        if (!loadRecord() || ending())
-            return false;
-        // 17d. The flow sheet.
-        ResetBrokerResults();
-        outsideINRQuery = LoadFlowsheet(RpcLines("BLIX1 FLOWTT", {m_state.PatientDFN}));
-        if (ending())
-            return false;
-        // 17e. From the last entry: the outside lab and the dosing.
-        PrefillOutsideLab();
-        LoadDosingFromLastEntry();
-        if (!m_state.FlowsheetLines.isEmpty()) {
-            const QString status = P(m_state.FlowsheetLines.last(), 13);
-            if (!status.isEmpty())
-                m_state.LatestEntryStatus = status;
-        }
-        // 17f. A temporary save is resumed (only a record marked "TEMPSAVE").
-        ResumeTempSave();
-    } else {
-        markNewPatient();
-    }
-    if (ending())
-        return false;
-
-    // 19. How letters address the patient.
-    if (m_state.PatientSex == QLatin1String("M"))
-        m_state.Salutation = QStringLiteral("Mr. ");
-    else if (m_state.PatientSex == QLatin1String("F"))
-        m_state.Salutation = QStringLiteral("Ms. ");
-    else
-        m_state.Salutation.clear();
-    m_state.SalutationName = m_state.Salutation + Piece(m_state.PatientName, u',', 2) + u' ' +
-                             Piece(m_state.PatientName, u',', 1);
-
-    // 20. Outside INR results.
-    loadOutsideINRs(outsideINRQuery);
-    if (ending())
-        return false;
-
-    // 21. Percent in goal over the stable visits.
-    m_state.PercentInGoalLine = RpcLine("BLIX1 PCGOAL", {m_state.PatientDFN, QStringLiteral("1")});
-    ShowPercentInGoal(m_state.PercentInGoalLine);
-
-    // 22. The new entry's copies of the last INR and the dosing.
-    btnNEntryClick();
-
-    // 23. Show rate.
-    m_state.ShowRateLine = RpcLine("BLIX2 SHOWRATE", {m_state.PatientDFN});
-    ShowShowRate(m_state.ShowRateLine);
-    if (ending())
-        return false;
-
-    // 24.-26.
-    if (!m_header->cbxINRGoal->currentText().isEmpty())
-        ColorLastINR();
-    if (!m_state.LoadedNextDrawDate.isValid())
-        m_exit->btnMA->setEnabled(false);
-    if (ScreenReaderActive())
-        SetStaticTextTabStopTrue();
-
-    // 27. (Before the program entry shows it, the window has no place in
-    // front to take.)
-    if (isVisible())
-        raise();
-    LoadStage = 99;
-    return true;
 }
 
-bool TfrmZavuruzoredaz::applyPatientLine(const QString &line)
+// The patient line; without a patient the program ends.
+void TfrmZavuruzoredaz::readPatient()
 {
-    const TPatientLine patient = ParsePatientLine(line);
+    const TPatientLine patient = ParsePatientLine(RpcLine("BLIX PATIENT", {m_state.PatientDFN}));
     m_state.PatientDFN = patient.DFN;
     if (patient.DFN.isEmpty() || patient.DFN == QLatin1String("0")) {
         TopmostMessageBox(QStringLiteral("No patient selected in your name.\r\nPlease sign into Korvane and then "
                                          "activate this tool."),
                           QStringLiteral("No Patient Selected"), MB_ICONERROR);
         EndProgram();
-        return false;
+        return;
     }
     m_state.PatientName = patient.Name;
     m_header->lblPname->setText(patient.Name + u' ');
@@ -345,17 +277,53 @@ bool TfrmZavuruzoredaz::applyPatientLine(const QString &line)
     m_state.TimeoutSeconds = patient.TimeoutSeconds;
     SetIdleTimeout(static_cast<int>(std::clamp<qint64>(qint64(patient.TimeoutSeconds) * 1000, 0, INT_MAX)));
     m_state.VisitDateTime = patient.VisitDateTime;
-    return true;
 }
 
-bool TfrmZavuruzoredaz::loadClinics()
+// New or existing anticoagulation patient: a new one is added only when the
+// user agrees, and only when the clinic can add patients at all.
+void TfrmZavuruzoredaz::checkAnticoagulationPatient()
+{
+    const int check = ParsePatientCheck(RpcLine("BLIX1 PTCHECK", {m_state.PatientDFN}));
+    if (check == 1) {
+        m_state.IsNewPatient = 1;
+        const int answer = TopmostMessageBox(
+            QStringLiteral("Patient is NOT in Anticoagulation database.\r\nAdd patient to file and continue?"),
+            QStringLiteral("New Anticoagulation Patient"), MB_ICONQUESTION | MB_YESNO);
+        if (answer != IDYES)
+            EndProgram();
+    } else if (check == 99) {
+        TopmostMessageBox(QStringLiteral("Tandeo parameters must be set\r\nbefore patient data can be added"),
+                          QStringLiteral("Configuration Required"), MB_ICONERROR);
+        EndProgram();
+    }
+}
+
+// The call-log viewer only for holders of the programmer key.
+void TfrmZavuruzoredaz::showProgrammerMenu()
+{
+    const bool programmer = RpcLine("WQWU HASKEY", {QStringLiteral("ZEPROGMODE")}) == QLatin1String("1");
+    m_ui->mnuLastBrokerCall->setVisible(programmer);
+    m_ui->mnuLastBrokerCall->setEnabled(programmer);
+}
+
+void TfrmZavuruzoredaz::readUser()
+{
+    const TUserLine user = ParseUserLine(RpcLine("BLIX PROVIDER"));
+    m_state.UserDUZ = user.DUZ;
+    m_state.UserName = user.Name;
+    m_state.UserInitials = user.Initials;
+}
+
+// The clinic list; with no clinic set up the program ends. A single clinic
+// is chosen at once.
+void TfrmZavuruzoredaz::loadClinics()
 {
     QStringList lines = RpcLines("BLIXSET GETCLINS");
     if (lines.value(0) == QLatin1String("0")) {
         TopmostMessageBox(QStringLiteral("Tandeo Parameters must be set\r\nprior to using this program."),
                           QStringLiteral("Configuration Required"), MB_ICONERROR);
         EndProgram();
-        return false;
+        return;
     }
     // The first line only counts the clinics. It is dropped before the
     // sorted list takes the lines, so that a clinic whose name sorts before
@@ -367,10 +335,11 @@ bool TfrmZavuruzoredaz::loadClinics()
     site->Items.AddStrings(lines);
     if (site->Items.Count() == 1) {
         site->setItemIndex(0);
-        m_state.ClinicKey = P(site->Items.Strings(0), 2);
+        m_state.ClinicKey = ClinicKeyOfLine(site->Items.Strings(0));
     }
-    return true;
 }
+
+void TfrmZavuruzoredaz::loadClinicSettings() { LoadSiteParameters(m_state.ClinicKey); }
 
 void TfrmZavuruzoredaz::LoadSiteParameters(const QString &clinicKey)
 {
@@ -431,6 +400,7 @@ void TfrmZavuruzoredaz::LoadSiteParameters(const QString &clinicKey)
     LoadIndications();
 }
 
+// The last hematocrit, or hemoglobin when the test is one.
 void TfrmZavuruzoredaz::showLastLab()
 {
     const THctLine hct = ParseHctLine(RpcLine("BLIX HCT", {m_state.PatientDFN}));
@@ -442,6 +412,8 @@ void TfrmZavuruzoredaz::showLastLab()
     }
 }
 
+// The laboratory INRs for the chart, the newest for the last-INR labels. A
+// failed call is reported and start-up goes on without them.
 void TfrmZavuruzoredaz::loadLabINRs()
 {
     m_state.SeriesPoints.clear();
@@ -450,11 +422,14 @@ void TfrmZavuruzoredaz::loadLabINRs()
     try {
         const QStringList lines = RpcLines("BLIX INR", {m_state.PatientDFN});
         // Newest first on the wire; the chart takes them oldest first.
-        for (qsizetype i = lines.size() - 1; i >= 0; --i)
-            AddINRPoint(P(lines[i], 1), P(lines[i], 4), P(lines[i], 3), true);
+        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+            const TINRResultLine inr = ParseLabINRLine(lines[i]);
+            AddINRPoint(inr.Value, inr.X, inr.Date, true);
+        }
         if (!lines.isEmpty()) {
-            value = P(lines[0], 1);
-            date = P(lines[0], 3);
+            const TINRResultLine newest = ParseLabINRLine(lines[0]);
+            value = newest.Value;
+            date = newest.Date;
         }
     } catch (const EBrokerError &) {
         TopmostMessageBox(QStringLiteral("A problem was encountered communicating with the server."),
@@ -483,52 +458,73 @@ void TfrmZavuruzoredaz::showAddress()
 
 void TfrmZavuruzoredaz::showPhones()
 {
-    const QString line = RpcLine("BLIX3 PTFONE", {m_state.PatientDFN});
-    m_header->lblHfone->setText(QStringLiteral("Home Phone: ") + P(line, 1) + u' ');
-    m_header->lblWfone->setText(QStringLiteral("Work Phone: ") + P(line, 2) + u' ');
+    const TPhoneLine phones = ParsePhoneLine(RpcLine("BLIX3 PTFONE", {m_state.PatientDFN}));
+    m_header->lblHfone->setText(QStringLiteral("Home Phone: ") + phones.Home + u' ');
+    m_header->lblWfone->setText(QStringLiteral("Work Phone: ") + phones.Work + u' ');
 }
 
-// 17a-17c: the six record lines, applied from the last to the first, then
-// the lock. False when the record is in use by another user.
-bool TfrmZavuruzoredaz::loadRecord()
+// Nothing of the calls so far is left for the next.
+void TfrmZavuruzoredaz::resetBrokerResults() { ResetBrokerResults(); }
+
+// The six record lines are applied from the last to the first: the reminder
+// text of line 5 must be known when line 4's reminder date is applied.
+void TfrmZavuruzoredaz::readRecord()
 {
-    const QStringList record = RpcLines("BLIX1 ACDATA", {m_state.PatientDFN, m_state.VisitDateTime});
-    if (ending())
-        return false;
-
+    m_record = RpcLines("BLIX1 ACDATA", {m_state.PatientDFN, m_state.VisitDateTime});
     // Line 6: bridging.
-    LoadBridging(record.value(5));
-    if (ending())
-        return false;
-
-    // Line 5: the reminder text (needed by the reminder date of line 4).
+    LoadBridging(m_record.value(5));
+    // Line 5: the reminder text.
     m_reminderText.clear();
-    for (const QString &piece : DataPieces(record.value(4))) {
+    for (const QString &piece : DataPieces(m_record.value(4))) {
         m_dem->memRemind->appendPlainText(piece);
         m_reminderText += u' ' + piece;
     }
+}
 
-    // Line 4: the record header.
-    applyRecordHeader(record.value(3));
-    if (ending())
-        return false;
+// Line 4: the header; ends the program when the record is in use.
+void TfrmZavuruzoredaz::applyRecordHeaderLine() { applyRecordHeader(m_record.value(3)); }
 
-    // Lines 3, 2, 1: persons for messages, risks, special instructions.
-    for (const QString &piece : DataPieces(record.value(2)))
+// Lines 3, 2, 1: persons who may take a message, risks, special instructions.
+void TfrmZavuruzoredaz::applyRecordMemos()
+{
+    for (const QString &piece : DataPieces(m_record.value(2)))
         m_prefs->memPeople->appendPlainText(piece);
-    for (const QString &piece : DataPieces(record.value(1)))
+    for (const QString &piece : DataPieces(m_record.value(1)))
         m_prefs->memRisk->appendPlainText(piece);
-    for (const QString &piece : DataPieces(record.value(0)))
+    for (const QString &piece : DataPieces(m_record.value(0)))
         m_prefs->memSpInE->appendPlainText(piece);
+}
 
-    // 17c. The lock, for this user.
+// The record is locked for this user; persons listed for messages tick
+// their permission.
+void TfrmZavuruzoredaz::lockRecord()
+{
     RpcLine("BLIX1 LOCK", {m_state.PatientDFN + u'^' + m_state.UserDUZ});
     m_recordLocked = true;
     if (!LinesOf(m_prefs->memPeople).value(0).isEmpty()) {
         m_prefs->ckbPmsg->setChecked(true);
         btnCUpdateClick();
     }
-    return !ending();
+}
+
+// The flow sheet, read with nothing left of the earlier calls; it also gives
+// the outside-INR query.
+void TfrmZavuruzoredaz::loadFlowsheetOfRecord()
+{
+    ResetBrokerResults();
+    m_outsideINRQuery = LoadFlowsheet(RpcLines("BLIX1 FLOWTT", {m_state.PatientDFN}));
+}
+
+// From the last entry: the outside lab, the dosing and the entry's status.
+void TfrmZavuruzoredaz::loadFromLastEntry()
+{
+    PrefillOutsideLab();
+    LoadDosingFromLastEntry();
+    if (!m_state.FlowsheetLines.isEmpty()) {
+        const QString status = ParseFlowsheetEntryLine(m_state.FlowsheetLines.last()).Attendance;
+        if (!status.isEmpty())
+            m_state.LatestEntryStatus = status;
+    }
 }
 
 void TfrmZavuruzoredaz::applyRecordHeader(const QString &line)
@@ -539,7 +535,7 @@ void TfrmZavuruzoredaz::applyRecordHeader(const QString &line)
         m_header->cbxINRGoal->setEditText(header.Goal);
         SetINRChartTitle(header.Goal);
     }
-    if (!P(line, 3).isEmpty())
+    if (!header.Indication.isEmpty())
         LoadIndicationFromRecord(header.IndicationText, header.IndicationCode);
     if (!header.NextDraw.isEmpty()) {
         m_state.LoadedNextDrawDate = ParseShortDateTime(header.NextDraw);
@@ -645,7 +641,7 @@ void TfrmZavuruzoredaz::applyRecordHeader(const QString &line)
         LoadNoDrawDays(header.NoDrawDays);
 }
 
-// 18. A new patient: everything that must be filled in is marked.
+// A new patient: everything that must be filled in is marked.
 void TfrmZavuruzoredaz::markNewPatient()
 {
     m_ui->pcMain->setCurrentWidget(m_ui->tsDem);
@@ -694,15 +690,52 @@ void TfrmZavuruzoredaz::markNewPatient()
     ToggleDemVisible();
 }
 
-void TfrmZavuruzoredaz::loadOutsideINRs(const QString &query)
+// How letters address the patient.
+void TfrmZavuruzoredaz::setSalutation()
+{
+    const TSalutation salutation = SalutationOf(m_state.PatientSex, m_state.PatientName);
+    m_state.Salutation = salutation.Salutation;
+    m_state.SalutationName = salutation.SalutationName;
+}
+
+// Outside INR results for the chart and the last-INR labels. A failed call
+// is reported and start-up goes on.
+void TfrmZavuruzoredaz::loadOutsideINRs()
 {
     try {
-        const QStringList lines = RpcLines("BLIX1 OUTINR", {query});
+        const QStringList lines = RpcLines("BLIX1 OUTINR", {m_outsideINRQuery});
         LoadOutsideINRs(lines);
     } catch (const EBrokerError &) {
         TopmostMessageBox(QStringLiteral("A problem was encountered communicating with the servers."),
                           QStringLiteral("Connection Error"), MB_ICONERROR);
     }
+}
+
+// Percent in goal over the stable visits.
+void TfrmZavuruzoredaz::showPercentInGoal()
+{
+    ShowPercentInGoal(RpcLine("BLIX1 PCGOAL", {m_state.PatientDFN, QStringLiteral("1")}));
+}
+
+void TfrmZavuruzoredaz::showShowRate() { ShowShowRate(RpcLine("BLIX2 SHOWRATE", {m_state.PatientDFN})); }
+
+// The last INR coloured against a goal, the missed-appointment letter only
+// with a next draw to miss, and the static texts for a screen reader.
+void TfrmZavuruzoredaz::finishDisplay()
+{
+    if (!m_header->cbxINRGoal->currentText().isEmpty())
+        ColorLastINR();
+    if (!m_state.LoadedNextDrawDate.isValid())
+        m_exit->btnMA->setEnabled(false);
+    if (ScreenReaderActive())
+        SetStaticTextTabStopTrue();
+}
+
+// Before the program entry shows the window, it has no place in front to take.
+void TfrmZavuruzoredaz::bringToFront()
+{
+    if (isVisible())
+        raise();
 }
 
 // The static texts a screen reader reads take the keyboard focus too.
@@ -728,170 +761,3 @@ int TfrmZavuruzoredaz::CompareINRDates(const QDateTime &first, QDateTime second)
     const QDate b = second.isValid() && second.date().isValid() ? second.date() : zero;
     return CompareCalendarDates(a, b);
 }
-
-// ---------------------------------------------------------------------------
-// Ending the program
-
-void TfrmZavuruzoredaz::EndProgram()
-{
-    const bool first = !m_programEnded;
-    m_programEnded = true;
-    // A message box or dialog still open would hold start-up in its own
-    // event loop.
-    CloseOpenModalWindows();
-    hide();
-    // Only a running event loop is told to end: an exit() with none running
-    // would make the next loop of the thread end the moment it starts.
-    if (first && !m_startupRunning && QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(0);
-}
-
-// ---------------------------------------------------------------------------
-// Activation
-
-void TfrmZavuruzoredaz::MakeNormalWindow()
-{
-    if (!windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-        return;
-    if (!isVisible() || windowHandle() == nullptr) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        return;
-    }
-    // Changing the flags through the widget would hide and re-create the
-    // window; the native window is told directly instead.
-    overrideWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
-    windowHandle()->setFlags(windowHandle()->flags() & ~Qt::WindowStaysOnTopHint);
-}
-
-void TfrmZavuruzoredaz::SetSplashWindow(QWidget *splash) { m_splash = splash; }
-
-void TfrmZavuruzoredaz::SetStartupWindows(TfrmCosign *cosign, TfrmDovra *dovra, TBridgeCommentDlg *bridging)
-{
-    m_frmCosign = cosign;
-    m_frmDovra = dovra;
-    m_bridgeCommentDlg = bridging;
-}
-
-// Which window became active while this one was not: a message box closing
-// gives the activation back, which is not the user coming back to the window.
-bool TfrmZavuruzoredaz::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        if (watched != this && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
-            m_lostToMessageBox = isMessageBox(watched);
-        break;
-    case QEvent::ApplicationStateChange:
-        // Another program was active: coming back is an activation.
-        if (watched == qApp && QGuiApplication::applicationState() != Qt::ApplicationActive)
-            m_lostToMessageBox = false;
-        break;
-    case QEvent::MouseButtonPress:
-        if (watched == m_ui->tsDem || watched == m_header->cbxINRGoal)
-            MakeNormalWindow();
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-bool TfrmZavuruzoredaz::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate) {
-        const bool fromMessageBox = m_lostToMessageBox;
-        m_lostToMessageBox = false;
-        const bool handled = QMainWindow::event(event);
-        if (!fromMessageBox)
-            RunShowingErrors([this] { FormActivate(); });
-        return handled;
-    }
-    return QMainWindow::event(event);
-}
-
-void TfrmZavuruzoredaz::FormActivate()
-{
-    if (ending() || LoadStage < 99)
-        return;
-    if (m_splash) {
-        m_splash->close();
-        m_splash->deleteLater();
-        m_splash = nullptr;
-    }
-    MakeNormalWindow();
-    show();
-    if (m_state.ReminderState == 2 && !m_state.ReminderMessage.isEmpty()) {
-        m_state.ReminderState = 1;
-        TopmostMessageBox(m_state.ReminderMessage, QStringLiteral("Reminder"), MB_ICONINFORMATION);
-    }
-    btnNEntryClick();
-    const QString location = m_info->edtLoc->text();
-    if (!location.isEmpty() && location != QLatin1String("DUZE"))
-        m_info->pcInfo->setCurrentWidget(m_info->tsOLD);
-    else
-        m_info->pcInfo->setCurrentWidget(m_info->tsNewFSEntry);
-}
-
-// ---------------------------------------------------------------------------
-// Closing
-
-void TfrmZavuruzoredaz::closeEvent(QCloseEvent *event)
-{
-    try {
-        FormClose();
-    } catch (const std::exception &error) {
-        // During the time-out's close the program ends right after anyway.
-        if (!m_closing)
-            ShowException(error);
-    }
-    QMainWindow::closeEvent(event);
-}
-
-void TfrmZavuruzoredaz::FormClose()
-{
-    // Only a lock this run took is released: a new patient has none, and a
-    // run that ended before its lock must not release another user's.
-    if (m_state.IsNewPatient != 1 && m_recordLocked) {
-        m_recordLocked = false;
-        RpcLine("BLIX1 UNLOCK", {m_state.PatientDFN});
-    }
-    if (!m_state.PendingNoteIEN.isEmpty()) {
-        const QString note = m_state.PendingNoteIEN;
-        const int answer = TopmostMessageBox(QStringLiteral("You have a progress note, do you want to file it?"),
-                                             QStringLiteral("File Progress Note?"), MB_ICONQUESTION | MB_YESNO);
-        if (answer == IDYES) {
-            FilePendingNote();
-        } else {
-            m_state.PendingNoteIEN.clear();
-            RpcLine("HOB DELETE RECORD", {note});
-        }
-    }
-    m_state.SeriesPoints.clear();
-}
-
-// ---------------------------------------------------------------------------
-// Idle time-out
-
-bool TfrmZavuruzoredaz::TimeoutCondition() { return LoadStage < 70; }
-
-void TfrmZavuruzoredaz::TimeOutAction()
-{
-    if (m_closing) {
-        // Re-entered while the close is under way: end at once.
-        EndProgram();
-        return;
-    }
-    m_closing = true;
-    close();
-    m_closing = false;
-    // Closing a window that start-up has not shown yet ends nothing by
-    // itself, and a failed close must not leave the program running.
-    EndProgram();
-}
-
-bool TfrmZavuruzoredaz::GetTimedOut() { return IdleTimedOut(); }
-
-// ---------------------------------------------------------------------------
-// TODO(notes): filing the pending note belongs to the notes area; until it
-// lands, "Yes" keeps the note on the server unsigned.
-void TfrmZavuruzoredaz::FilePendingNote() {}

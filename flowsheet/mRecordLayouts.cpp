@@ -1,15 +1,21 @@
 #include "flowsheet/mRecordLayouts.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "common/ShortDate.h"
 #include "common/WQFn.h"
+#include "common/Win1252.h"
 
 namespace {
 
 const QChar kCaret = u'^';
 
-QString P(const QString &line, int n) { return Piece(line, kCaret, n); }
+QString P(const QString &line, int n) { return CaretPiece(line, n); }
 
 } // namespace
+
+QString CaretPiece(const QString &line, int n) { return Piece(line, kCaret, n); }
 
 int IntOrDefault(const QString &text, int fallback)
 {
@@ -39,6 +45,17 @@ TPatientLine ParsePatientLine(const QString &line)
     return p;
 }
 
+TSalutation SalutationOf(const QString &sex, const QString &patientName)
+{
+    TSalutation s;
+    if (sex == QLatin1String("M"))
+        s.Salutation = QStringLiteral("Mr. ");
+    else if (sex == QLatin1String("F"))
+        s.Salutation = QStringLiteral("Ms. ");
+    s.SalutationName = s.Salutation + Piece(patientName, u',', 2) + u' ' + Piece(patientName, u',', 1);
+    return s;
+}
+
 QString FormatSSN(const QString &ssn)
 {
     if (ssn.size() != 9)
@@ -52,6 +69,8 @@ QString FormatSSN(const QString &ssn)
 int ParsePatientCheck(const QString &line) { return IntOrDefault(line, 999); }
 
 TUserLine ParseUserLine(const QString &line) { return {P(line, 1), P(line, 2), P(line, 3)}; }
+
+QString ClinicKeyOfLine(const QString &line) { return P(line, 2); }
 
 bool ClinicSettingsValid(const QStringList &lines)
 {
@@ -150,6 +169,23 @@ TAddressDisplay ParseAddressLine(const QString &line)
     return a;
 }
 
+TPhoneLine ParsePhoneLine(const QString &line) { return {P(line, 1), P(line, 2)}; }
+
+TINRResultLine ParseLabINRLine(const QString &line) { return {P(line, 1), P(line, 4), P(line, 3)}; }
+
+TINRResultLine ParseOutsideINRLine(const QString &line) { return {P(line, 1), P(line, 2), P(line, 3)}; }
+
+TPercentInGoalLine ParsePercentInGoalLine(const QString &line) { return {P(line, 1), P(line, 2)}; }
+
+TShowRateLine ParseShowRateLine(const QString &line) { return {P(line, 1), P(line, 2)}; }
+
+TIndicationLine ParseIndicationLine(const QString &line) { return {P(line, 1), P(line, 2)}; }
+
+TBridgingLine ParseBridgingLine(const QString &line)
+{
+    return {P(line, 1) == QLatin1String("1"), DataPieces(line)};
+}
+
 QStringList DataPieces(const QString &line)
 {
     QStringList out;
@@ -163,6 +199,7 @@ TRecordHeader ParseRecordHeader(const QString &line)
 {
     TRecordHeader h;
     h.Goal = P(line, 2);
+    h.Indication = P(line, 3);
     h.IndicationText = Piece(P(line, 3), u'=', 1);
     h.IndicationCode = Piece(P(line, 3), u'=', 2);
     h.NextDraw = P(line, 4);
@@ -183,6 +220,26 @@ TRecordHeader ParseRecordHeader(const QString &line)
     h.LockHolder = Piece(P(line, 19), u'|', 2);
     h.NoDrawDays = P(line, 21);
     return h;
+}
+
+TFlowsheetEntryLine ParseFlowsheetEntryLine(const QString &line)
+{
+    TFlowsheetEntryLine e;
+    e.Counts = Piece(P(line, 1), u'|', 1);
+    e.Date = Piece(P(line, 1), u'|', 2);
+    e.EntryNumber = P(line, 2);
+    e.INR = P(line, 3);
+    const QString lab = P(line, 4);
+    e.LabLocation = Piece(lab, u'|', 1);
+    e.LabPhone = Piece(lab, u'|', 2);
+    e.LabFax = Piece(lab, u'|', 3);
+    e.PillStrength = P(line, 5);
+    e.TotalWeeklyDose = P(line, 6);
+    e.DailyMilligrams = P(line, 7);
+    e.PatientNotice = P(line, 8);
+    e.EnteredBy = P(line, 10);
+    e.Attendance = P(line, 13);
+    return e;
 }
 
 int WholeMonthsBetween(const QDate &date, const QDate &today)
@@ -210,42 +267,85 @@ TFlowsheetLoad LoadFlowsheetLines(const QStringList &lines, const QDate &today)
         return out;
     };
 
+    std::vector<TQueryINR> inrs;
     qsizetype k = 0;
     int i = 0;
     while (k <= total - 1) {
         const QString e = lines[k];
+        const TFlowsheetEntryLine entry = ParseFlowsheetEntryLine(e);
         load.FlowsheetLines << e;
-        const QString number = P(e, 2);
-        if (!number.isEmpty() &&
-            IntOrDefault(number, -1) > IntOrDefault(load.LatestEntryNumber, -1)) {
-            load.LatestEntryNumber = number;
+        if (!entry.EntryNumber.isEmpty() &&
+            IntOrDefault(entry.EntryNumber, -1) > IntOrDefault(load.LatestEntryNumber, -1)) {
+            load.LatestEntryNumber = entry.EntryNumber;
             load.LatestEntryRow = i;
         }
-        const QString counts = Piece(P(e, 1), u'|', 1);
-        const QString date = Piece(P(e, 1), u'|', 2);
-        const QString inr = P(e, 3);
-        if (!inr.isEmpty()) {
-            const QDate d = ParseShortDate(date, today);
-            if (d.isValid() && WholeMonthsBetween(d, today) < 6)
-                load.OutsideINRQuery += u'^' + inr + u'^' + date;
-        }
+        if (!entry.INR.isEmpty())
+            inrs.push_back({entry.INR, entry.Date});
         int n = 0;
-        if (!counts.isEmpty()) {
-            const int c = qMax(0, IntOrDefault(Piece(counts, u',', 1), 0));
-            n = IntOrDefault(Piece(counts, u',', 2), -1);
+        if (!entry.Counts.isEmpty()) {
+            const int c = qMax(0, IntOrDefault(Piece(entry.Counts, u',', 1), 0));
+            n = IntOrDefault(Piece(entry.Counts, u',', 2), -1);
             load.EntryComments[i] = c == 0 ? QStringList{QStringLiteral("none")} : linesFrom(k + 1, c);
             k += c;
             load.EntryComplications[i] = n > 0 ? linesFrom(k + 1, n) : QStringList();
-            load.EntryEnteredBy[i] = P(e, 10);
+            load.EntryEnteredBy[i] = entry.EnteredBy;
         }
-        load.GridRows.push_back({date, inr, P(e, 8), P(e, 6), n > 0 ? QStringLiteral(" *") : QString()});
+        load.GridRows.push_back({entry.Date, entry.INR, entry.PatientNotice, entry.TotalWeeklyDose,
+                                 n > 0 ? QStringLiteral(" *") : QString()});
         k += n < 1 ? 1 : n + 1;
         ++i;
     }
+    load.OutsideINRQuery = BuildOutsideINRQuery(inrs, today);
     const int entries = int(load.FlowsheetLines.size());
     if (entries >= 10)
         load.FirstVisibleDataRow = entries - 7;
     return load;
+}
+
+QString BuildOutsideINRQuery(const std::vector<TQueryINR> &inrs, const QDate &today, qsizetype maxBytes)
+{
+    struct Recent {
+        std::size_t index; // position in inrs
+        QDate date;
+        QString text;      // "^" value "^" date
+        qsizetype bytes;
+    };
+    std::vector<Recent> recent;
+    for (std::size_t index = 0; index < inrs.size(); ++index) {
+        const TQueryINR &inr = inrs[index];
+        // A two-digit year is read within the window around today, so a
+        // year ahead of today reads as a date ahead, which is not recent.
+        const QDate date = ParseShortDate(inr.Date, today);
+        if (!date.isValid() || date > today)
+            continue;
+        const int months = WholeMonthsBetween(date, today);
+        if (months < 0 || months > 5)
+            continue;
+        const QString text = u'^' + inr.Value + u'^' + inr.Date;
+        recent.push_back({index, date, text, qsizetype(UnicodeToWin1252(text).size())});
+    }
+
+    // The newest first: by date, and on the same day the later entry.
+    std::vector<std::size_t> byAge(recent.size());
+    std::iota(byAge.begin(), byAge.end(), std::size_t{0});
+    std::sort(byAge.begin(), byAge.end(), [&](std::size_t a, std::size_t b) {
+        if (recent[a].date != recent[b].date)
+            return recent[a].date > recent[b].date;
+        return recent[a].index > recent[b].index;
+    });
+    QString query(kCaret);
+    qsizetype room = maxBytes - qsizetype(UnicodeToWin1252(query).size());
+    std::vector<bool> kept(recent.size(), false);
+    for (std::size_t r : byAge) {
+        if (recent[r].bytes > room)
+            break;
+        room -= recent[r].bytes;
+        kept[r] = true;
+    }
+    for (std::size_t r = 0; r < recent.size(); ++r)
+        if (kept[r])
+            query += recent[r].text;
+    return query;
 }
 
 int CompareCalendarDates(const QDate &first, const QDate &second)

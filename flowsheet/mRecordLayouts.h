@@ -11,6 +11,10 @@
 #include <array>
 #include <vector>
 
+// Piece n (from 1) of a "^"-record line of the server: the one reader of
+// pieces for every record layout below.
+QString CaretPiece(const QString &line, int n);
+
 // Patient line of "BLIX PATIENT".
 struct TPatientLine {
     QString DFN;
@@ -23,6 +27,15 @@ struct TPatientLine {
     QString VisitDateTime;
 };
 TPatientLine ParsePatientLine(const QString &line);
+
+// How letters address the patient: "Mr. " for sex "M", "Ms. " for "F",
+// nothing otherwise; the name is the salutation, the ","-piece 2 of the
+// patient name (LAST,FIRST MIDDLE), a blank and the ","-piece 1.
+struct TSalutation {
+    QString Salutation;
+    QString SalutationName;
+};
+TSalutation SalutationOf(const QString &sex, const QString &patientName);
 
 // "123456789" -> "123-45-6789"; any other text is shown as it came.
 QString FormatSSN(const QString &ssn);
@@ -39,6 +52,9 @@ struct TUserLine {
     QString Initials;
 };
 TUserLine ParseUserLine(const QString &line);
+
+// A clinic line of "BLIXSET GETCLINS" (after the count line): its clinic key.
+QString ClinicKeyOfLine(const QString &line);
 
 // Clinic settings of "BLIXSET GET". Valid when line 1 is not 17 carets and the
 // letter heading (line 2 piece 5) is not empty.
@@ -60,12 +76,63 @@ struct TAddressDisplay {
 };
 TAddressDisplay ParseAddressLine(const QString &line);
 
+// The phone line of "BLIX3 PTFONE".
+struct TPhoneLine {
+    QString Home;
+    QString Work;
+};
+TPhoneLine ParsePhoneLine(const QString &line);
+
+// One INR result line as the chart takes it: the value text as received
+// (possibly with "<" or ">"), the number that orders it in time, its date text.
+struct TINRResultLine {
+    QString Value;
+    QString X;
+    QString Date;
+};
+// "BLIX INR" (laboratory results): value piece 1, date piece 3, x piece 4.
+TINRResultLine ParseLabINRLine(const QString &line);
+// "BLIX1 OUTINR" (outside results): value piece 1, x piece 2, date piece 3.
+TINRResultLine ParseOutsideINRLine(const QString &line);
+
+// "BLIX1 PCGOAL": the percentage and the number of INR values it rests on.
+struct TPercentInGoalLine {
+    QString Percent;
+    QString Count;
+};
+TPercentInGoalLine ParsePercentInGoalLine(const QString &line);
+
+// "BLIX2 SHOWRATE": the percentage (empty when there is none) and the
+// number of visits.
+struct TShowRateLine {
+    QString Percent;
+    QString Visits;
+};
+TShowRateLine ParseShowRateLine(const QString &line);
+
+// An indication line of "BLIXSET INDICS" (also an item of the indication
+// list): the text and its diagnosis code.
+struct TIndicationLine {
+    QString Text;
+    QString Code;
+};
+TIndicationLine ParseIndicationLine(const QString &line);
+
 // Pieces 2, 3, ... of a record line up to the first empty piece.
 QStringList DataPieces(const QString &line);
+
+// Line 6 of "BLIX1 ACDATA": piece 1 "1" when the patient is eligible for
+// bridging, the data pieces the comment lines.
+struct TBridgingLine {
+    bool Eligible = false;
+    QStringList Comments;
+};
+TBridgingLine ParseBridgingLine(const QString &line);
 
 // Line 4 of "BLIX1 ACDATA".
 struct TRecordHeader {
     QString Goal;
+    QString Indication; // the whole piece: text "=" code
     QString IndicationText;
     QString IndicationCode;
     QString NextDraw;
@@ -88,6 +155,25 @@ struct TRecordHeader {
 };
 TRecordHeader ParseRecordHeader(const QString &line);
 
+// An entry line of "BLIX1 FLOWTT", piece by piece ("|"-pieces where a piece
+// holds several values).
+struct TFlowsheetEntryLine {
+    QString Counts;       // piece 1 "|"-piece 1: comments "," complications
+    QString Date;         // piece 1 "|"-piece 2: the entry's short date
+    QString EntryNumber;  // piece 2
+    QString INR;          // piece 3, empty when the entry has no INR
+    QString LabLocation;  // piece 4 "|"-piece 1 ("DUZE"/"ZIVAD": the clinic's own)
+    QString LabPhone;     // piece 4 "|"-piece 2
+    QString LabFax;       // piece 4 "|"-piece 3
+    QString PillStrength; // piece 5
+    QString TotalWeeklyDose; // piece 6
+    QString DailyMilligrams; // piece 7, Sunday to Saturday joined by "|"
+    QString PatientNotice;   // piece 8
+    QString EnteredBy;       // piece 10
+    QString Attendance;      // piece 13
+};
+TFlowsheetEntryLine ParseFlowsheetEntryLine(const QString &line);
+
 // Whole calendar months from `date` to `today`: the month difference, one less
 // when today's day of the month is before the date's.
 int WholeMonthsBetween(const QDate &date, const QDate &today);
@@ -105,6 +191,28 @@ struct TFlowsheetLoad {
     int FirstVisibleDataRow = 1;                  // grid row scrolled to the top
 };
 TFlowsheetLoad LoadFlowsheetLines(const QStringList &lines, const QDate &today);
+
+// The most the message format carries in one literal parameter.
+inline constexpr qsizetype MaxLiteralBytes = 999;
+
+// One flow-sheet INR offered to the outside-INR query: the value text and
+// the entry's date text, as the entry line has them.
+struct TQueryINR {
+    QString Value;
+    QString Date;
+};
+
+// The outside-INR query text (the one literal of "BLIX1 OUTINR"): "^", then
+// "^" value "^" date for each recent INR, in the order given (grid order, so
+// that the server's last answer line is the most recent). Recent: dated
+// today or earlier, with 0 to 5 whole months between its date and today; a
+// date that is no date, lies ahead of today, or whose two-digit year reads as
+// a year ahead, is not recent. When the recent INRs do not all fit in
+// maxBytes (counted in wire bytes), the newest that fit are kept: by date,
+// the later grid row first on the same day, up to the first that no longer
+// fits.
+QString BuildOutsideINRQuery(const std::vector<TQueryINR> &inrs, const QDate &today,
+                             qsizetype maxBytes = MaxLiteralBytes);
 
 // 2 when the second date is a later calendar day than the first, otherwise 1.
 int CompareCalendarDates(const QDate &first, const QDate &second);

@@ -1,10 +1,6 @@
 #include "broker/windows/fSelDiv.h"
 
-#include <algorithm>
-
 #include "common/MessageBox.h"
-#include "common/WQFn.h"
-#include "common/Win1252.h"
 #include "ui_fSelDiv.h"
 
 TSelDivForm::TSelDivForm(const std::vector<std::string> &divisionLines, QWidget *parent)

@@ -9,6 +9,7 @@
 #include "broker/windows/BrokerHelp.h"
 #include "broker/Cipher.h"
 #include "broker/ErrorDisplay.h"
+#include "broker/SignonReplies.h"
 #include "broker/windows/ZPQRichEdit.h"
 #include "broker/windows/fErrMsg.h"
 #include "broker/windows/fSignonConfig.h"
@@ -131,10 +132,11 @@ QToolButton *TfrmSignon::btnWindowMenu() const { return ui->btnWindowMenu; }
 
 void TfrmSignon::setServerInfo(const std::vector<std::string> &setupLines)
 {
-    ui->lblServer->setText(Win1252ToUnicode(ResultLine(setupLines, 0)));
-    ui->lblVolume->setText(Win1252ToUnicode(ResultLine(setupLines, 1)));
-    ui->lblUCI->setText(Win1252ToUnicode(ResultLine(setupLines, 2)));
-    ui->lblPort->setText(Win1252ToUnicode(ResultLine(setupLines, 3)));
+    const TSignonSetupReply setup = ReadSignonSetupReply(setupLines);
+    ui->lblServer->setText(Win1252ToUnicode(setup.Server));
+    ui->lblVolume->setText(Win1252ToUnicode(setup.Volume));
+    ui->lblUCI->setText(Win1252ToUnicode(setup.UCI));
+    ui->lblPort->setText(Win1252ToUnicode(setup.Port));
 }
 
 void TfrmSignon::placeWindow()
@@ -197,19 +199,19 @@ void TfrmSignon::btnOkClick()
         wipe(codes);
         const std::vector<std::string> answer = m_call("ZES AV CODE", {enciphered});
         wipe(enciphered);
-        const std::string line0 = ResultLine(answer, 0);
-        if (ResultLine(answer, 1) == "1") {
-            m_failureText = Win1252ToUnicode(ResultLine(answer, 3));
+        const TAccessCodeReply reply = ReadAccessCodeReply(answer);
+        if (reply.Refused) {
+            m_failureText = Win1252ToUnicode(reply.MessageText);
             ShowErrMsg(m_failureText);
             done(QDialog::Rejected);
             return;
         }
-        if (ResultLine(answer, 2) == "1") {
+        if (reply.VerifyCodeExpired) {
             TopmostMessageBox(QStringLiteral("You must change your VERIFY CODE at this time."),
                               QStringLiteral("Warning"), MB_OK | MB_ICONWARNING);
             if (ChangeVerifyCode && ChangeVerifyCode(ui->verifyCode->text())) {
                 m_signedOn = true;
-                m_duz = line0;
+                m_duz = reply.DUZ;
             } else {
                 m_failureText = QStringLiteral("Expired Verify Code");
             }
@@ -218,25 +220,21 @@ void TfrmSignon::btnOkClick()
         }
         // An empty user number is a refusal as well as "0": nobody signs on
         // without one.
-        if (line0 == "0" || line0.empty()) {
+        if (!reply.HasUser()) {
             clearCodes();
-            ShowErrMsg(Win1252ToUnicode(ResultLine(answer, 3)));
+            ShowErrMsg(Win1252ToUnicode(reply.MessageText));
             ui->accessCode->setFocus();
             return;
         }
         m_signedOn = true;
-        m_duz = line0;
+        m_duz = reply.DUZ;
         if (ui->cbxChangeVerifyCode->isChecked() && ChangeVerifyCode)
             ChangeVerifyCode(ui->verifyCode->text());
-        if (answer.size() > 5 && answer[5] != "0") {
-            bool ok = false;
-            const int n = QString::fromLatin1(answer[5].c_str()).trimmed().toInt(&ok);
-            if (ok && n > 0) {
-                QStringList message;
-                for (int i = 6; i < 6 + n && i < static_cast<int>(answer.size()); ++i)
-                    message << Win1252ToUnicode(answer[i]);
-                ShowSignonMessage(message);
-            }
+        if (reply.HasPostSignonMessage) {
+            QStringList message;
+            for (const std::string &line : reply.PostSignonMessage)
+                message << Win1252ToUnicode(line);
+            ShowSignonMessage(message);
         }
         done(QDialog::Accepted);
     } catch (const std::exception &error) {

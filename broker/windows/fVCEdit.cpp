@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "broker/Cipher.h"
+#include "broker/SignonReplies.h"
 #include "common/MessageBox.h"
 #include "common/Win1252.h"
 #include "ui_fVCEdit.h"
@@ -105,13 +106,14 @@ void TfrmVCEdit::btnOKClick()
         reject();
         return;
     }
-    if (ResultLine(answer, 0) == "0") {
+    const TVerifyCodeChangeReply reply = ReadVerifyCodeChangeReply(answer);
+    if (reply.Changed) {
         TopmostMessageBox(QStringLiteral("Your VERIFY CODE has been changed"), QString::fromLatin1(VCEditCaption),
                           MB_ICONINFORMATION);
         accept();
         return;
     }
-    showNotChanged(answer.size() > 1 ? Win1252ToUnicode(answer[1]) : QString());
+    showNotChanged(Win1252ToUnicode(reply.Reason));
     ui->edtNewVC->clear();
     ui->edtConfirmVC->clear();
     ui->edtNewVC->setFocus();

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "common/ShortDate.h"
+#include "common/WQFn.h"
 #include "common/widgets/WQFnWidgets.h"
 #include "startup_sim.h"
 
@@ -111,6 +113,30 @@ TEST_F(StartupTest, ExistingPatientWithoutEntriesGetsTheSuggestedDosingAndNoOuts
     EXPECT_TRUE(child<QLineEdit>("edtLoc")->text().isEmpty());
     EXPECT_EQ(lastParams("BLIX1 OUTINR"), (std::vector<std::string>{"literal\t^"}));
     EXPECT_EQ(w.state().LatestEntryNumber, "0");
+}
+
+// An INR every other day for six months is more than one literal carries:
+// the query keeps the newest 76 (1 + 76 x 13 bytes), oldest first, and the
+// patient opens without an error.
+TEST_F(StartupTest, AnINREveryOtherDayForSixMonthsOpensWithTheNewestThatFitOneLiteral)
+{
+    sql("DELETE FROM entry_comments");
+    sql("DELETE FROM complications");
+    sql("DELETE FROM entries WHERE dfn = 101");
+    for (int days = 180, number = 1; days >= 0; days -= 2, ++number)
+        sql("INSERT INTO entries (dfn, entry_number, entry_date, inr, lab_location) VALUES (101, ?, ?, '2.5', 'DUZE')",
+            {std::int64_t{number}, Today().addDays(-days).toString(Qt::ISODate).toStdString()});
+    TfrmZavuruzoredaz &w = startFor(demo::Established);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text.toStdString();
+    ASSERT_FALSE(w.ProgramEnded());
+    EXPECT_EQ(w.loadStage(), 99);
+    EXPECT_EQ(w.state().FlowsheetLines.size(), 91);
+
+    std::string expected = "^";
+    for (int days = 150; days >= 0; days -= 2)
+        expected += "^2.5^" + FormatShortDate(Today().addDays(-days)).toStdString();
+    ASSERT_EQ(expected.size(), 989u);
+    EXPECT_EQ(lastParams("BLIX1 OUTINR"), (std::vector<std::string>{"literal\t" + expected}));
 }
 
 // Closing with a progress note pending asks whether to file it, after the

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Failure messages show texts as text.
+static inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
 TEST(PatientLine, takes_the_pieces_of_the_patient_line)
 {
     const TPatientLine p =
@@ -213,4 +218,151 @@ TEST(LastINRColour, against_the_goal)
     EXPECT_EQ(DecideLastINRColour("3.4", "-3.5", low, high), TLastINRColour::Green);
     EXPECT_FLOAT_EQ(low, 2.0f); // an empty bound keeps the previous one
     EXPECT_FLOAT_EQ(high, 3.5f);
+}
+
+// Each reply line read by its layout: a line with every piece distinct, so a
+// piece taken from the wrong place shows.
+TEST(ReplyReaders, TakeTheirPiecesFromTheLayout)
+{
+    const TINRResultLine lab = ParseLabINRLine(">4.5^x^03/05/26^3260305.1");
+    EXPECT_EQ((std::array<QString, 3>{lab.Value, lab.X, lab.Date}),
+              (std::array<QString, 3>{">4.5", "3260305.1", "03/05/26"}));
+    const TINRResultLine outside = ParseOutsideINRLine("2.7^46085^03/06/26");
+    EXPECT_EQ((std::array<QString, 3>{outside.Value, outside.X, outside.Date}),
+              (std::array<QString, 3>{"2.7", "46085", "03/06/26"}));
+
+    const TPhoneLine phones = ParsePhoneLine("217-555-0211^217-555-0299");
+    EXPECT_EQ(phones.Home, "217-555-0211");
+    EXPECT_EQ(phones.Work, "217-555-0299");
+    const TPercentInGoalLine percent = ParsePercentInGoalLine("62.5^8");
+    EXPECT_EQ(percent.Percent, "62.5");
+    EXPECT_EQ(percent.Count, "8");
+    const TShowRateLine rate = ParseShowRateLine("^12");
+    EXPECT_EQ(rate.Percent, "");
+    EXPECT_EQ(rate.Visits, "12");
+    const TIndicationLine indication = ParseIndicationLine("Atrial fibrillation^I48.91");
+    EXPECT_EQ(indication.Text, "Atrial fibrillation");
+    EXPECT_EQ(indication.Code, "I48.91");
+    EXPECT_EQ(ClinicKeyOfLine("NORTH CLINIC^4;NORTH"), "4;NORTH");
+    EXPECT_EQ(CaretPiece("a^^c", 2), "");
+    EXPECT_EQ(CaretPiece("a^^c", 3), "c");
+}
+
+TEST(ReplyReaders, BridgingLineGivesEligibilityAndCommentsUpToTheFirstEmptyPiece)
+{
+    struct Case {
+        const char *line;
+        bool eligible;
+        QStringList comments;
+    } cases[] = {
+        {"1^first^second^^after a gap", true, {"first", "second"}},
+        {"0^only comment", false, {"only comment"}},
+        {"", false, {}},
+        {"1", true, {}},
+    };
+    for (const auto &c : cases) {
+        const TBridgingLine bridging = ParseBridgingLine(c.line);
+        EXPECT_EQ(bridging.Eligible, c.eligible) << c.line;
+        EXPECT_EQ(bridging.Comments, c.comments) << c.line;
+    }
+}
+
+TEST(ReplyReaders, FlowsheetEntryLineSplitsItsNestedPieces)
+{
+    const TFlowsheetEntryLine e = ParseFlowsheetEntryLine(
+        "2,1|01/05/15^7^2.5^OUTSIDE LAB|555-0100|555-0101^5^35^5|5|5|5|5|5|5^Y^x^NURSE,A^y^z^3");
+    EXPECT_EQ(e.Counts, "2,1");
+    EXPECT_EQ(e.Date, "01/05/15");
+    EXPECT_EQ(e.EntryNumber, "7");
+    EXPECT_EQ(e.INR, "2.5");
+    EXPECT_EQ(e.LabLocation, "OUTSIDE LAB");
+    EXPECT_EQ(e.LabPhone, "555-0100");
+    EXPECT_EQ(e.LabFax, "555-0101");
+    EXPECT_EQ(e.PillStrength, "5");
+    EXPECT_EQ(e.TotalWeeklyDose, "35");
+    EXPECT_EQ(e.DailyMilligrams, "5|5|5|5|5|5|5");
+    EXPECT_EQ(e.PatientNotice, "Y");
+    EXPECT_EQ(e.EnteredBy, "NURSE,A");
+    EXPECT_EQ(e.Attendance, "3");
+    const TFlowsheetEntryLine empty = ParseFlowsheetEntryLine("|03/05/15^3");
+    EXPECT_EQ(empty.Counts, "");
+    EXPECT_EQ(empty.Date, "03/05/15");
+    EXPECT_EQ(empty.LabLocation, "");
+}
+
+TEST(ReplyReaders, SalutationFollowsTheSex)
+{
+    struct Case {
+        const char *sex;
+        const char *salutation;
+        const char *name;
+    } cases[] = {
+        {"F", "Ms. ", "Ms. MARGARET ROSE ANDERSON"},
+        {"M", "Mr. ", "Mr. MARGARET ROSE ANDERSON"},
+        {"", "", "MARGARET ROSE ANDERSON"},
+        {"U", "", "MARGARET ROSE ANDERSON"},
+    };
+    for (const auto &c : cases) {
+        const TSalutation s = SalutationOf(c.sex, "ANDERSON,MARGARET ROSE");
+        EXPECT_EQ(s.Salutation, c.salutation) << c.sex;
+        EXPECT_EQ(s.SalutationName, c.name) << c.sex;
+    }
+}
+
+// The outside-INR query with today pinned to 03/15/26: which INRs are recent,
+// how the literal's limit is kept, and the order the server answers in.
+TEST(OutsideINRQuery, KeepsRecentINRsWithinTheLiteralLimit)
+{
+    const QDate today(2026, 3, 15);
+    // Three INRs of 13 bytes each after the leading "^": 40 bytes in all.
+    const std::vector<TQueryINR> three = {{"2.1", "03/01/26"}, {"2.2", "03/08/26"}, {"2.3", "03/15/26"}};
+    struct Case {
+        const char *what;
+        std::vector<TQueryINR> inrs;
+        qsizetype maxBytes;
+        const char *expected;
+    } cases[] = {
+        {"all fit exactly at the limit", three, 40, "^^2.1^03/01/26^2.2^03/08/26^2.3^03/15/26"},
+        {"one byte short drops the oldest", three, 39, "^^2.2^03/08/26^2.3^03/15/26"},
+        {"room for none keeps the caret", three, 13, "^"},
+        {"the oldest by date dropped, grid order kept",
+         {{"2.3", "03/15/26"}, {"2.1", "03/01/26"}, {"2.2", "03/08/26"}}, 27, "^^2.3^03/15/26^2.2^03/08/26"},
+        {"tomorrow is not recent", {{"2.4", "03/16/26"}, {"2.3", "03/15/26"}}, 999, "^^2.3^03/15/26"},
+        {"a two-digit year read ahead is not recent", {{"2.4", "03/01/75"}, {"2.5", "03/01/76"}}, 999, "^"},
+        {"five whole months are recent, six are not",
+         {{"1.9", "09/15/25"}, {"2.0", "09/16/25"}}, 999, "^^2.0^09/16/25"},
+        {"a text that is no date is not recent", {{"2.0", "nodate"}, {"2.1", ""}}, 999, "^"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(BuildOutsideINRQuery(c.inrs, today, c.maxBytes), c.expected) << c.what;
+}
+
+// A day's INR every other day for six months: 76 of 13 bytes fit in the 999
+// of one literal; the newest are kept, oldest first.
+TEST(OutsideINRQuery, AnINREveryOtherDayKeepsTheNewestThatFit)
+{
+    const QDate today(2026, 3, 15);
+    std::vector<TQueryINR> inrs;
+    for (int days = 180; days >= 0; days -= 2)
+        inrs.push_back({QStringLiteral("2.5"), today.addDays(-days).toString(QStringLiteral("MM/dd/yy"))});
+    const QString query = BuildOutsideINRQuery(inrs, today);
+    EXPECT_EQ(query.size(), 1 + 76 * 13);
+    EXPECT_TRUE(query.startsWith(QStringLiteral("^^2.5^") + today.addDays(-150).toString(QStringLiteral("MM/dd/yy"))))
+        << query.left(20).toStdString();
+    EXPECT_TRUE(query.endsWith(QStringLiteral("^2.5^03/15/26")));
+    // The flow-sheet load builds the same query from the entry lines.
+    QStringList lines;
+    for (const TQueryINR &inr : inrs)
+        lines << QStringLiteral("0,0|%1^1^%2").arg(inr.Date, inr.Value);
+    EXPECT_EQ(LoadFlowsheetLines(lines, today).OutsideINRQuery, query);
+}
+
+// The limit counts bytes on the wire: a character beyond Latin-1 that the
+// code page carries is still one byte.
+TEST(OutsideINRQuery, CountsWireBytes)
+{
+    const QDate today(2026, 3, 15);
+    const std::vector<TQueryINR> inrs = {{QStringLiteral("2\u20AC"), "03/15/26"}};
+    EXPECT_EQ(BuildOutsideINRQuery(inrs, today, 13), QStringLiteral("^^2\u20AC^03/15/26"));
+    EXPECT_EQ(BuildOutsideINRQuery(inrs, today, 12), "^");
 }

@@ -1,0 +1,193 @@
+// Activation of the main window, its closing, ending the program and the idle time-out hooks.
+#include "flowsheet/fAnticoagulator.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QThread>
+#include <QWindow>
+
+#include "broker/ErrorDisplay.h"
+#include "broker/windows/IdleTimeout.h"
+#include "common/MessageBox.h"
+#include "flowsheet/rCalls.h"
+#include "ui_EnterInfoPage.h"
+#include "ui_HeaderPanel.h"
+#include "ui_MainWindow.h"
+
+namespace {
+
+bool isMessageBox(const QObject *window) { return qobject_cast<const QMessageBox *>(window) != nullptr; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Ending the program
+
+void TfrmZavuruzoredaz::EndProgram()
+{
+    const bool first = !m_programEnded;
+    m_programEnded = true;
+    // A message box or dialog still open would hold start-up in its own
+    // event loop.
+    CloseOpenModalWindows();
+    hide();
+    // Only a running event loop is told to end: an exit() with none running
+    // would make the next loop of the thread end the moment it starts.
+    if (first && !m_startupRunning && QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+}
+
+// ---------------------------------------------------------------------------
+// Activation
+
+void TfrmZavuruzoredaz::MakeNormalWindow()
+{
+    if (!windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return;
+    if (!isVisible() || windowHandle() == nullptr) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        return;
+    }
+    // Changing the flags through the widget would hide and re-create the
+    // window; the native window is told directly instead.
+    overrideWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
+    windowHandle()->setFlags(windowHandle()->flags() & ~Qt::WindowStaysOnTopHint);
+}
+
+void TfrmZavuruzoredaz::SetSplashWindow(QWidget *splash) { m_splash = splash; }
+
+void TfrmZavuruzoredaz::SetStartupWindows(TfrmCosign *cosign, TfrmDovra *dovra, TBridgeCommentDlg *bridging)
+{
+    m_frmCosign = cosign;
+    m_frmDovra = dovra;
+    m_bridgeCommentDlg = bridging;
+}
+
+// Which window became active while this one was not: a message box closing
+// gives the activation back, which is not the user coming back to the window.
+bool TfrmZavuruzoredaz::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (watched != this && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            m_lostToMessageBox = isMessageBox(watched);
+        break;
+    case QEvent::ApplicationStateChange:
+        // Another program was active: coming back is an activation.
+        if (watched == qApp && QGuiApplication::applicationState() != Qt::ApplicationActive)
+            m_lostToMessageBox = false;
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == m_ui->tsDem || watched == m_header->cbxINRGoal)
+            MakeNormalWindow();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmZavuruzoredaz::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        const bool fromMessageBox = m_lostToMessageBox;
+        m_lostToMessageBox = false;
+        const bool handled = QMainWindow::event(event);
+        if (!fromMessageBox)
+            RunShowingErrors([this] { FormActivate(); });
+        return handled;
+    }
+    return QMainWindow::event(event);
+}
+
+void TfrmZavuruzoredaz::FormActivate()
+{
+    if (ending() || LoadStage < LoadStageComplete)
+        return;
+    if (m_splash) {
+        m_splash->close();
+        m_splash->deleteLater();
+        m_splash = nullptr;
+    }
+    MakeNormalWindow();
+    show();
+    if (m_state.ReminderState == 2 && !m_state.ReminderMessage.isEmpty()) {
+        m_state.ReminderState = 1;
+        TopmostMessageBox(m_state.ReminderMessage, QStringLiteral("Reminder"), MB_ICONINFORMATION);
+    }
+    btnNEntryClick();
+    const QString location = m_info->edtLoc->text();
+    if (!location.isEmpty() && location != QLatin1String("DUZE"))
+        m_info->pcInfo->setCurrentWidget(m_info->tsOLD);
+    else
+        m_info->pcInfo->setCurrentWidget(m_info->tsNewFSEntry);
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+void TfrmZavuruzoredaz::closeEvent(QCloseEvent *event)
+{
+    try {
+        FormClose();
+    } catch (const std::exception &error) {
+        // During the time-out's close the program ends right after anyway.
+        if (!m_closing)
+            ShowException(error);
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmZavuruzoredaz::FormClose()
+{
+    // Only a lock this run took is released: a new patient has none, and a
+    // run that ended before its lock must not release another user's.
+    if (m_state.IsNewPatient != 1 && m_recordLocked) {
+        m_recordLocked = false;
+        RpcLine("BLIX1 UNLOCK", {m_state.PatientDFN});
+    }
+    if (!m_state.PendingNoteIEN.isEmpty()) {
+        const QString note = m_state.PendingNoteIEN;
+        const int answer = TopmostMessageBox(QStringLiteral("You have a progress note, do you want to file it?"),
+                                             QStringLiteral("File Progress Note?"), MB_ICONQUESTION | MB_YESNO);
+        if (answer == IDYES) {
+            FilePendingNote();
+        } else {
+            m_state.PendingNoteIEN.clear();
+            RpcLine("HOB DELETE RECORD", {note});
+        }
+    }
+    m_state.SeriesPoints.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Idle time-out
+
+bool TfrmZavuruzoredaz::TimeoutCondition() { return LoadStage < LoadStageContactsRead; }
+
+void TfrmZavuruzoredaz::TimeOutAction()
+{
+    if (m_closing) {
+        // Re-entered while the close is under way: end at once.
+        EndProgram();
+        return;
+    }
+    m_closing = true;
+    close();
+    m_closing = false;
+    // Closing a window that start-up has not shown yet ends nothing by
+    // itself, and a failed close must not leave the program running.
+    EndProgram();
+}
+
+bool TfrmZavuruzoredaz::GetTimedOut() { return IdleTimedOut(); }
+
+// ---------------------------------------------------------------------------
+// TODO(notes): filing the pending note belongs to the notes area; until it
+// lands, "Yes" keeps the note on the server unsigned.
+void TfrmZavuruzoredaz::FilePendingNote() {}
