@@ -77,6 +77,51 @@ TEST_F(TransportExchange, SegmentsAreReturnedApart)
     EXPECT_EQ(transport.ErrorText, "oops");
 }
 
+TEST_F(TransportExchange, SegmentsOf128To255BytesArriveWhole)
+{
+    // A length byte above 127 read as signed would be negative.
+    for (const std::size_t length : {128u, 129u, 200u, 255u}) {
+        SCOPED_TRACE("segments of " + std::to_string(length) + " bytes");
+        const std::string security(length, 's');
+        const std::string error(length, 'e');
+        server.answer("XWB ECHO", ScriptedListener::Result("data", security, error));
+        const ServerReply got = call();
+        EXPECT_EQ(got.security, security);
+        EXPECT_EQ(got.error, error);
+        EXPECT_EQ(got.data, "data");
+    }
+    // The security segment alone above 127, the error segment empty.
+    server.answer("XWB ECHO", ScriptedListener::Result("after", std::string(130, 'x')));
+    const ServerReply got = call();
+    EXPECT_EQ(got.security, std::string(130, 'x'));
+    EXPECT_EQ(got.error, "");
+    EXPECT_EQ(got.data, "after");
+}
+
+TEST_F(TransportExchange, CodeFourInsideAChunkStaysInTheData)
+{
+    // One send: the code 4 after "abc" is not the last byte of what arrives,
+    // so it and what follows it are data, up to the final code 4.
+    ListenerReply reply;
+    reply.bytes = std::string("\x00\x00" "abc\x04" "def\x04", 10);
+    server.answer("XWB ECHO", reply);
+    EXPECT_EQ(call().data, std::string("abc\x04" "def", 7));
+    // Nothing was left behind to be taken for the next answer.
+    server.answer("XWB ECHO", ScriptedListener::Result("next answer"));
+    EXPECT_EQ(call().data, "next answer");
+}
+
+TEST_F(TransportExchange, LengthByteGetsASecondReadAfterOneHundredMilliseconds)
+{
+    // The answer comes after the limit (1 unit: 20 ms) but within the second
+    // read 100 ms later.
+    ListenerReply slow = ScriptedListener::Result("second read");
+    slow.delay = 50ms;
+    server.answer("XWB ECHO", slow);
+    EXPECT_EQ(call("XWB ECHO", 1).data, "second read");
+    EXPECT_FALSE(transport.FlushPending);
+}
+
 TEST_F(TransportExchange, LargeResultArrivesWhole)
 {
     std::string big(3'000'000, 'x');
@@ -228,6 +273,54 @@ TEST_F(TransportExchange, MalformedAnswersEndInAnErrorWithinTheLimit)
         EXPECT_EQ(e.Code, c.code);
         transport.Disconnect(handle);
     }
+}
+
+TEST(TransportDebugMode, DataPastTheLimitEndsTheCallWithoutLimit)
+{
+    EXPECT_EQ(DefaultDebugReplyLimit, std::size_t(256) * 1024 * 1024);
+    EXPECT_EQ(TZPQWinsock().DebugReplyLimit, DefaultDebugReplyLimit);
+
+    ScriptedListener server;
+    TZPQWinsock transport;
+    transport.DebugReplyLimit = 1000;
+    TParams params;
+    const std::string atLimit = std::string(2, '\0') + std::string(1000, 'x');
+    const std::string pastLimit = atLimit + "y";
+
+    // Outside debug mode the limit does not apply.
+    int handle = transport.Connect(false, "127.0.0.1", server.port());
+    ASSERT_GT(handle, 2);
+    ListenerReply whole;
+    whole.bytes = pastLimit + "\x04";
+    server.answer("XWB ECHO", whole);
+    EXPECT_EQ(transport.CallServer(handle, "XWB ECHO", params, "0", 30).data.size(), 1001u);
+    transport.Disconnect(handle);
+
+    handle = transport.Connect(true, "127.0.0.1", server.port());
+    ASSERT_GT(handle, 2);
+    ASSERT_FALSE(transport.WatchInstalled);
+    ListenerReply fits;
+    fits.bytes = atLimit + "\x04";
+    server.answer("XWB ECHO", fits);
+    EXPECT_EQ(transport.CallServer(handle, "XWB ECHO", params, "0", 30).data, std::string(1000, 'x'));
+
+    // Past the limit, with no end byte in sight: the server then closes, so
+    // that a transport without the limit would report the lost connection
+    // instead.
+    ListenerReply endless;
+    endless.bytes = pastLimit;
+    endless.closeAfter = pastLimit.size();
+    server.answer("XWB ECHO", endless);
+    try {
+        transport.CallServer(handle, "XWB ECHO", params, "0", 30);
+        ADD_FAILURE() << "the call did not fail";
+    } catch (const EBrokerError &e) {
+        EXPECT_EQ(e.Action, "recv");
+        EXPECT_EQ(e.Code, 20001);
+        EXPECT_STREQ(e.what(), "Error encountered.\r\nFunction was: recv\r\nError was: Insufficient Heap");
+    }
+    EXPECT_TRUE(transport.FlushPending);
+    transport.Disconnect(handle);
 }
 
 TEST_F(TransportExchange, KeepAliveNeverChangesTheCursor)
