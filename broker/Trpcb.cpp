@@ -19,6 +19,7 @@
 #include "broker/Contextor.h"
 #include "common/MessageBox.h"
 #include "common/SettingsStore.h"
+#include "common/Win1252.h"
 
 namespace {
 
@@ -35,9 +36,10 @@ QString applicationTitle()
     return QGuiApplication::applicationDisplayName();
 }
 
+// text may hold the server's words, which are Windows-1252 like all wire text.
 void showMessage(const std::string &text)
 {
-    TopmostMessageBox(QString::fromStdString(text), applicationTitle(), MB_OK);
+    TopmostMessageBox(Win1252ToUnicode(text), applicationTitle(), MB_OK);
 }
 
 // The process-wide registry of open connections: which brokers use a

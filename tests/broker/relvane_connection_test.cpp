@@ -287,15 +287,24 @@ TEST_F(RelvaneConnection, BrokerInfoSetsTheKeepAliveInterval)
 
 TEST_F(RelvaneConnection, BrokerInfoFailureIsShownAndTheConnectProceeds)
 {
-    ScriptedMessageBoxes boxes;
-    boxes.answer(IDOK);
-    server.answer("ZPQ GET BROKER INFO", ScriptedListener::Result("\x18no info"));
-    broker->setConnected(true);
-    EXPECT_TRUE(broker->Connected());
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text,
-              "A problem was encountered getting Broker information.  Error encountered.\r\n"
-              "Function was: no info\r\nError was: M Error - Use ^QOVR");
+    // The server's text is Windows-1252: the byte 0xE9 is shown as U+00E9.
+    const std::pair<std::string, QString> cases[] = {
+        {"no info", QStringLiteral("no info")},
+        {"no info for Ren\xE9", QStringLiteral("no info for Ren") + QChar(0x00E9)},
+    };
+    for (const auto &[serverText, shownText] : cases) {
+        SCOPED_TRACE(serverText);
+        auto b = makeBroker();
+        ScriptedMessageBoxes boxes;
+        boxes.answer(IDOK);
+        server.answer("ZPQ GET BROKER INFO", ScriptedListener::Result("\x18" + serverText));
+        b->setConnected(true);
+        EXPECT_TRUE(b->Connected());
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  "A problem was encountered getting Broker information.  Error encountered.\r\n"
+                  "Function was: " + shownText + "\r\nError was: M Error - Use ^QOVR");
+    }
 }
 
 TEST_F(RelvaneConnection, OpenContextAnswers)
