@@ -228,9 +228,9 @@ int TZPQWinsock::ConnectSingle(bool debugMode, const std::string &server, int po
     if (data == "(connection lost)") {
         lingerAndClose(connection.release(), nullptr);
         releaseSocketLayer();
-        return 10002;
+        return ConnectStatusConnectionLost;
     }
-    RaiseNetError("NetCall", 20002);
+    RaiseNetError("NetCall", BrokerCodeMError);
 }
 
 int TZPQWinsock::ConnectCallback(bool debugMode, const std::string &server, int port, int &handle)
@@ -306,9 +306,9 @@ int TZPQWinsock::ConnectCallback(bool debugMode, const std::string &server, int 
     if (data == "(connection lost)") {
         lingerAndClose(first.release(), nullptr);
         releaseSocketLayer();
-        return 10002;
+        return ConnectStatusConnectionLost;
     }
-    RaiseNetError("NetCall", 20002);
+    RaiseNetError("NetCall", BrokerCodeMError);
 }
 
 std::string TZPQWinsock::BuildCallbackRequest(const std::string &name, const std::string &version,
@@ -386,11 +386,11 @@ void TZPQWinsock::ExchangeInto(int handle, const std::string &message, std::stri
         if (ErrorText != "U411")
             break;
         if (attempt == 4)
-            RaiseNetError("Repeated Incomplete Reads on the server", 20008);
+            RaiseNetError("Repeated Incomplete Reads on the server", BrokerCodeIncompleteReads);
     }
     m_reader.swapData(data);
     if (!data.empty() && data[0] == '\x18')
-        RaiseNetError(data.substr(1), 20002);
+        RaiseNetError(data.substr(1), BrokerCodeMError);
 }
 
 std::string TZPQWinsock::ReadSegment(int handle)
@@ -738,7 +738,7 @@ void TZPQWinsock::readData(int fd, Deadline deadline)
         // The rest of the answer is still on its way: discard it before the
         // next call, as a late answer is.
         FlushPending = true;
-        RaiseNetError("recv", 20001);
+        RaiseNetError("recv", BrokerCodeInsufficientHeap);
     }
 }
 

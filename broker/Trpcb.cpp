@@ -17,6 +17,7 @@
 #include "broker/BrokerSeams.h"
 #include "broker/Cipher.h"
 #include "broker/Contextor.h"
+#include "broker/SocketErrors.h"
 #include "common/MessageBox.h"
 #include "common/SettingsStore.h"
 #include "common/Win1252.h"
@@ -75,7 +76,7 @@ std::optional<long> lineNumber(const std::string &line)
 
 bool isConnectionFailure(const EBrokerError &e)
 {
-    return (e.Code >= 10050 && e.Code <= 10058) || e.Action == "connection lost";
+    return (e.Code >= WsaENETDOWN && e.Code <= WsaESHUTDOWN) || e.Action == "connection lost";
 }
 
 } // namespace
@@ -377,7 +378,7 @@ void TRelvane::registerConnection()
     } catch (const std::bad_alloc &) {
         if (g_registry)
             eraseBroker(g_registry->byHandle, this);
-        throw EBrokerError("store connection", 20005);
+        throw EBrokerError("store connection", BrokerCodeConnectionsList);
     }
 }
 

@@ -186,7 +186,7 @@ TEST_F(RelvaneConnection, MErrorFailsTheCallButKeepsTheConnection)
         broker->InvokeToText();
         FAIL() << "no failure";
     } catch (const EBrokerError &e) {
-        EXPECT_EQ(e.Code, 20002);
+        EXPECT_EQ(e.Code, BrokerCodeMError);
         EXPECT_EQ(e.Action, "M  ERROR=NOLINE");
     }
     EXPECT_TRUE(broker->Connected());

@@ -21,7 +21,7 @@ TEST_F(RelvaneSeams, FailedSignOnClosesTheConnectionAndAppendsTheFailureText)
 {
     SetSignOnProcedure([](TRelvane &b) {
         b.LogIn.FailureText = "User Cancelled Login Process";
-        throw EBrokerError("", 20004);
+        throw EBrokerError("", BrokerCodeSignonNotCompleted);
     });
     const std::string message =
         "Error encountered.\r\nFunction was: \r\nError was: Sign-on was not completed.";
@@ -29,7 +29,7 @@ TEST_F(RelvaneSeams, FailedSignOnClosesTheConnectionAndAppendsTheFailureText)
         broker->setConnected(true);
         FAIL() << "connected";
     } catch (const EBrokerError &e) {
-        EXPECT_EQ(e.Code, 20004);
+        EXPECT_EQ(e.Code, BrokerCodeSignonNotCompleted);
         EXPECT_EQ(std::string(e.what()), message);
     }
     EXPECT_EQ(broker->LastErrorText, message + "\nUser Cancelled Login Process");
@@ -141,7 +141,7 @@ TEST_F(RelvaneSeams, FailedConnectEndsTheTunnel)
     FakeTunnel::Log log;
     log.port = server.port();
     SetBrokerTunnelFactory([&] { return std::make_unique<FakeTunnel>(log); });
-    SetSignOnProcedure([](TRelvane &) { throw EBrokerError("", 20004); });
+    SetSignOnProcedure([](TRelvane &) { throw EBrokerError("", BrokerCodeSignonNotCompleted); });
     broker->UseSecureConnection = securePlink;
     EXPECT_THROW(broker->setConnected(true), EBrokerError);
     EXPECT_FALSE(log.running);

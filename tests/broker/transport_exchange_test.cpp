@@ -144,7 +144,7 @@ TEST_F(TransportExchange, U411IsResentUpToFourTimes)
     server.answer("XWB ECHO", ScriptedListener::Result("", "", "U411"), 4);
     const EBrokerError e = callFailure();
     EXPECT_EQ(e.Action, "Repeated Incomplete Reads on the server");
-    EXPECT_EQ(e.Code, 20008);
+    EXPECT_EQ(e.Code, BrokerCodeIncompleteReads);
     EXPECT_STREQ(e.what(), "Error encountered.\r\nFunction was: Repeated Incomplete Reads on the "
                            "server\r\nError was: Server unable to read input data correctly.");
     EXPECT_EQ(server.requestsNamed("XWB ECHO").size(), 8u);
@@ -155,7 +155,7 @@ TEST_F(TransportExchange, MErrorRaisesTheServerText)
     server.answer("XWB ECHO", ScriptedListener::Result("\x18M  ERROR=UNDEF^ZZ,U6,-%YDB"));
     const EBrokerError e = callFailure();
     EXPECT_EQ(e.Action, "M  ERROR=UNDEF^ZZ,U6,-%YDB");
-    EXPECT_EQ(e.Code, 20002);
+    EXPECT_EQ(e.Code, BrokerCodeMError);
     EXPECT_EQ(e.ErrorName, "M Error - Use ^QOVR");
     EXPECT_STREQ(e.what(), "Error encountered.\r\nFunction was: M  ERROR=UNDEF^ZZ,U6,-%YDB\r\n"
                            "Error was: M Error - Use ^QOVR");
@@ -316,7 +316,7 @@ TEST(TransportDebugMode, DataPastTheLimitEndsTheCallWithoutLimit)
         ADD_FAILURE() << "the call did not fail";
     } catch (const EBrokerError &e) {
         EXPECT_EQ(e.Action, "recv");
-        EXPECT_EQ(e.Code, 20001);
+        EXPECT_EQ(e.Code, BrokerCodeInsufficientHeap);
         EXPECT_STREQ(e.what(), "Error encountered.\r\nFunction was: recv\r\nError was: Insufficient Heap");
     }
     EXPECT_TRUE(transport.FlushPending);

@@ -212,7 +212,7 @@ TEST_F(TransportProtocol, ConnectionRepliesOtherThanAcceptFail)
             FAIL() << "connected";
         } catch (const EBrokerError &e) {
             EXPECT_EQ(e.Action, "NetCall");
-            EXPECT_EQ(e.Code, 20002);
+            EXPECT_EQ(e.Code, BrokerCodeMError);
             EXPECT_STREQ(e.what(), "Error encountered.\r\nFunction was: NetCall\r\nError was: M Error - Use ^QOVR");
         }
         EXPECT_FALSE(transport.Connected);
