@@ -11,7 +11,6 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -673,20 +672,6 @@ TZPQWinsock::Io TZPQWinsock::receive(int fd, char *buffer, std::size_t size, Dea
         if (ready != Io::Ok)
             return ready;
     }
-}
-
-TZPQWinsock::Io TZPQWinsock::receiveExactly(int fd, char *buffer, std::size_t size,
-                                            Deadline deadline)
-{
-    while (size > 0) {
-        std::size_t got = 0;
-        const Io result = receive(fd, buffer, size, deadline, got);
-        if (result != Io::Ok)
-            return result;
-        buffer += got;
-        size -= got;
-    }
-    return Io::Ok;
 }
 
 void TZPQWinsock::sendAll(int fd, const std::string &message, Deadline deadline)

@@ -189,7 +189,6 @@ private:
 
     Io waitFor(int fd, short events, Deadline deadline);
     Io receive(int fd, char *buffer, std::size_t size, Deadline deadline, std::size_t &got);
-    Io receiveExactly(int fd, char *buffer, std::size_t size, Deadline deadline);
     void sendAll(int fd, const std::string &message, Deadline deadline);
     Io receiveIntoReader(int fd, Deadline deadline);
     void readData(int fd, Deadline deadline);
