@@ -54,22 +54,22 @@ std::string BrokerErrorName(int code)
     case 11002: return "WSATRY_AGAIN";
     case 11003: return "WSANO_RECOVERY";
     case 11004: return "WSANO_DATA";
-    case 20001: return "Insufficient Heap";
-    case 20002: return "M Error - Use ^QOVR";
-    case 20004: return "Sign-on was not completed.";
-    case 20005: return "BrokerConnections list could not be created";
-    case 20006: return "RpcVersion cannot be empty.\rDefault is 0 (zero).";
-    case 20008: return "Server unable to read input data correctly.";
-    case 20100: return "System was out of memory, executable file was corrupt, or relocations were invalid.";
-    case 20102: return "File was not found.";
-    case 20103: return "Path was not found.";
-    case 20105: return "Attempt was made to dynamically link to a task, or there was a sharing or network-protection error.";
-    case 20106: return "Library required separate data segments for each task.";
-    case 20108: return "There was insufficient memory to start the application.";
-    case 20110: return "Windows version was incorrect.";
-    case 20111: return "Executable file was invalid. Either it was not a Windows application or there was an error in the .EXE image.";
-    case 20112: return "Application was designed for a different operating system.";
-    case 20201: return "Remote procedure not registered to application.";
+    case BrokerCodeInsufficientHeap: return "Insufficient Heap";
+    case BrokerCodeMError: return "M Error - Use ^QOVR";
+    case BrokerCodeSignonNotCompleted: return "Sign-on was not completed.";
+    case BrokerCodeConnectionsList: return "BrokerConnections list could not be created";
+    case BrokerCodeRpcVersionEmpty: return "RpcVersion cannot be empty.\rDefault is 0 (zero).";
+    case BrokerCodeIncompleteReads: return "Server unable to read input data correctly.";
+    case BrokerCodeAgentOutOfMemory: return "System was out of memory, executable file was corrupt, or relocations were invalid.";
+    case BrokerCodeAgentFileNotFound: return "File was not found.";
+    case BrokerCodeAgentPathNotFound: return "Path was not found.";
+    case BrokerCodeAgentSharingError: return "Attempt was made to dynamically link to a task, or there was a sharing or network-protection error.";
+    case BrokerCodeAgentSeparateData: return "Library required separate data segments for each task.";
+    case BrokerCodeAgentNoMemory: return "There was insufficient memory to start the application.";
+    case BrokerCodeAgentWindowsVersion: return "Windows version was incorrect.";
+    case BrokerCodeAgentInvalidExe: return "Executable file was invalid. Either it was not a Windows application or there was an error in the .EXE image.";
+    case BrokerCodeAgentOtherSystem: return "Application was designed for a different operating system.";
+    case BrokerCodeNotRegistered: return "Remote procedure not registered to application.";
     default: return std::to_string(code);
     }
 }

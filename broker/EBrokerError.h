@@ -4,6 +4,33 @@
 #include <stdexcept>
 #include <string>
 
+// The broker's own error codes; BrokerErrorName gives their names.
+inline constexpr int BrokerCodeInsufficientHeap = 20001;
+// An M error in the server (its text is the Action), or a connection request
+// answered with anything but "accept".
+inline constexpr int BrokerCodeMError = 20002;
+inline constexpr int BrokerCodeSignonNotCompleted = 20004;
+inline constexpr int BrokerCodeConnectionsList = 20005;
+inline constexpr int BrokerCodeRpcVersionEmpty = 20006;
+// The server said four times that it did not read the request ("U411").
+inline constexpr int BrokerCodeIncompleteReads = 20008;
+// The client agent program could not be started: 20100 plus the start-up
+// failure's number.
+inline constexpr int BrokerCodeAgentOutOfMemory = 20100;
+inline constexpr int BrokerCodeAgentFileNotFound = 20102;
+inline constexpr int BrokerCodeAgentPathNotFound = 20103;
+inline constexpr int BrokerCodeAgentSharingError = 20105;
+inline constexpr int BrokerCodeAgentSeparateData = 20106;
+inline constexpr int BrokerCodeAgentNoMemory = 20108;
+inline constexpr int BrokerCodeAgentWindowsVersion = 20110;
+inline constexpr int BrokerCodeAgentInvalidExe = 20111;
+inline constexpr int BrokerCodeAgentOtherSystem = 20112;
+inline constexpr int BrokerCodeNotRegistered = 20201;
+
+// The status of a connection attempt the server answered with "(connection
+// lost)" (0 when it accepted).
+inline constexpr int ConnectStatusConnectionLost = 10002;
+
 class EBrokerError : public std::runtime_error {
 public:
     // The usual form: the step that failed and its code. ErrorName comes from

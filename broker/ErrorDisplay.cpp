@@ -1,5 +1,10 @@
+// The default error display, the display in force, and the application object
+// that shows what an event handler raised.
 #include "broker/ErrorDisplay.h"
 
+#include <cstdio>
+
+#include <QByteArray>
 #include <QString>
 
 #include "common/MessageBox.h"
@@ -24,16 +29,39 @@ void DefaultExceptionDisplay(const std::exception &error)
     TopmostMessageBox(Win1252ToUnicode(error.what()), ApplicationTitle(), MB_ICONERROR);
 }
 
+namespace {
+// The last resort: the message on standard error, where it is not lost.
+void writeToStandardError(const std::exception &error) noexcept
+{
+    try {
+        const QByteArray text = Win1252ToUnicode(error.what()).toLocal8Bit();
+        std::fprintf(stderr, "%s\n", text.constData());
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", error.what()); // the bytes as they are
+    }
+    std::fflush(stderr);
+}
+} // namespace
+
 void ShowException(const std::exception &error)
 {
-    // A display that fails itself must not take the program down.
+    // A display that fails itself must neither take the program down nor
+    // lose the message: the default display stands in for the installed
+    // one, and standard error for the default one.
     try {
-        if (const ExceptionDisplay display = currentDisplay())
+        // A copy: the display may install another while it runs.
+        if (const ExceptionDisplay display = currentDisplay()) {
             display(error);
-        else
-            DefaultExceptionDisplay(error);
+            return;
+        }
     } catch (...) {
     }
+    try {
+        DefaultExceptionDisplay(error);
+        return;
+    } catch (...) {
+    }
+    writeToStandardError(error);
 }
 
 void ShowUnknownException() { ShowException(UnknownException()); }

@@ -2,17 +2,19 @@
 #include "broker/ResponseReader.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "broker/MessageFormat.h"
 
 std::size_t ResponseParser::feed(std::string_view chunk)
 {
+    if (done())
+        return 0;
     std::size_t pos = 0;
-    while (pos < chunk.size() && m_state != State::Done) {
+    while (pos < chunk.size() && m_state != State::Data) {
         switch (m_state) {
         case State::SecurityLength:
         case State::ErrorLength:
+            // The length is a byte from 0 to 255, never a signed char.
             m_segmentLeft = static_cast<unsigned char>(chunk[pos++]);
             if (m_state == State::SecurityLength)
                 m_state = m_segmentLeft ? State::Security : State::ErrorLength;
@@ -29,24 +31,27 @@ std::size_t ResponseParser::feed(std::string_view chunk)
                 m_state = m_state == State::Security ? State::ErrorLength : State::Data;
             break;
         }
-        case State::Data: {
-            const std::size_t left = chunk.size() - pos;
-            const void *end = std::memchr(chunk.data() + pos, EndOfMessage, left);
-            if (!end) {
-                m_data.append(chunk.data() + pos, left);
-                pos = chunk.size();
-            } else {
-                const auto take =
-                    static_cast<std::size_t>(static_cast<const char *>(end) - (chunk.data() + pos));
-                m_data.append(chunk.data() + pos, take);
-                pos += take + 1; // the end byte
-                m_state = State::Done;
-            }
-            break;
-        }
+        case State::Data:
         case State::Done:
+        case State::TooLarge:
             break;
         }
+    }
+    if (m_state == State::Data && pos < chunk.size()) {
+        // The rest of the chunk is data; the chunk's last byte says whether
+        // it is the end. Only that byte is looked at, so reading stays linear.
+        const std::string_view rest = chunk.substr(pos);
+        const bool ends = rest.back() == EndOfMessage;
+        const std::size_t dataBytes = rest.size() - (ends ? 1 : 0);
+        if (dataBytes > m_dataLimit || m_data.size() > m_dataLimit - dataBytes) {
+            m_state = State::TooLarge;
+            std::string().swap(m_data); // its room goes too
+        } else {
+            m_data.append(rest.data(), dataBytes);
+            if (ends)
+                m_state = State::Done;
+        }
+        pos = chunk.size();
     }
     m_consumed += pos;
     return pos;
@@ -55,7 +60,9 @@ std::size_t ResponseParser::feed(std::string_view chunk)
 Response ResponseParser::take()
 {
     Response response;
-    response.status = complete() ? ResponseStatus::Complete : ResponseStatus::NeedMore;
+    response.status = complete()   ? ResponseStatus::Complete
+                      : tooLarge() ? ResponseStatus::TooLarge
+                                   : ResponseStatus::NeedMore;
     response.security = std::move(m_security);
     response.error = std::move(m_error);
     response.data = std::move(m_data);

@@ -76,7 +76,8 @@ void readUserAndBrokerInfo(TRelvane &broker)
 
 [[noreturn]] void raiseSignOnNotCompleted()
 {
-    throw EBrokerError("Sign-on was not completed.", "", 20004, BrokerErrorName(20004));
+    throw EBrokerError("Sign-on was not completed.", "", BrokerCodeSignonNotCompleted,
+                       BrokerErrorName(BrokerCodeSignonNotCompleted));
 }
 
 } // namespace

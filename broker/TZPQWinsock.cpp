@@ -5,7 +5,6 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -203,9 +202,9 @@ int TZPQWinsock::ConnectSingle(bool debugMode, const std::string &server, int po
     if (data == "(connection lost)") {
         lingerAndClose(connection.release(), nullptr);
         releaseSocketLayer();
-        return 10002;
+        return ConnectStatusConnectionLost;
     }
-    RaiseNetError("NetCall", 20002);
+    RaiseNetError("NetCall", BrokerCodeMError);
 }
 
 int TZPQWinsock::ConnectCallback(bool debugMode, const std::string &server, int port, int &handle)
@@ -281,9 +280,9 @@ int TZPQWinsock::ConnectCallback(bool debugMode, const std::string &server, int 
     if (data == "(connection lost)") {
         lingerAndClose(first.release(), nullptr);
         releaseSocketLayer();
-        return 10002;
+        return ConnectStatusConnectionLost;
     }
-    RaiseNetError("NetCall", 20002);
+    RaiseNetError("NetCall", BrokerCodeMError);
 }
 
 std::string TZPQWinsock::BuildCallbackRequest(const std::string &name, const std::string &version,
@@ -343,42 +342,52 @@ void TZPQWinsock::ExchangeInto(int handle, const std::string &message, std::stri
     if (FlushPending)
         drainLateResponse(handle);
 
+    // The data is read into the room data already has: lent to the reader
+    // here, handed back below.
+    m_reader.reset();
+    m_reader.swapData(data);
+    m_reader.setDataLimit(WatchInstalled ? ResponseParser::NoLimit : DebugReplyLimit);
     for (int attempt = 1;; ++attempt) {
         timing.TimingActive = true;
         timing.ExchangeStart = Clock::now();
         const Deadline deadline = exchangeDeadline();
+        m_reader.reset();
         sendAll(handle, message, deadline);
         SecurityText = ReadSegment(handle);
         ErrorText = ReadSegment(handle);
-        readData(handle, deadline, data);
+        readData(handle, deadline);
         timing.TimingActive = false;
         if (ErrorText != "U411")
             break;
         if (attempt == 4)
-            RaiseNetError("Repeated Incomplete Reads on the server", 20008);
+            RaiseNetError("Repeated Incomplete Reads on the server", BrokerCodeIncompleteReads);
     }
+    m_reader.swapData(data);
     if (!data.empty() && data[0] == '\x18')
-        RaiseNetError(data.substr(1), 20002);
+        RaiseNetError(data.substr(1), BrokerCodeMError);
 }
 
 std::string TZPQWinsock::ReadSegment(int handle)
 {
+    const bool security = !m_reader.securityRead();
+    const auto segmentRead = [&] {
+        return security ? m_reader.securityRead() : m_reader.segmentsRead();
+    };
     const Deadline deadline = exchangeDeadline();
-    char length = 0;
-    Io result = receiveExactly(handle, &length, 1, deadline);
-    if (result == Io::Failed || result == Io::TimedOut) {
-        std::this_thread::sleep_for(SegmentRetryPause);
-        result = receiveExactly(handle, &length, 1, deadline);
-    }
-    if (result != Io::Ok)
-        raiseIo("recv", result);
-    std::string text(static_cast<unsigned char>(length), '\0');
-    if (!text.empty()) {
-        result = receiveExactly(handle, text.data(), text.size(), deadline);
+    bool retried = false;
+    while (!segmentRead()) {
+        const bool lengthByte = m_reader.awaitingLength();
+        Io result = receiveIntoReader(handle, deadline);
+        if ((result == Io::Failed || result == Io::TimedOut) && lengthByte && !retried) {
+            // The length byte gets a second read.
+            retried = true;
+            std::this_thread::sleep_for(SegmentRetryPause);
+            result = receiveIntoReader(handle, deadline);
+        }
         if (result != Io::Ok)
             raiseIo("recv", result);
     }
-    return text;
+    return security ? m_reader.security() : m_reader.error();
 }
 
 void TZPQWinsock::Disconnect(int handle)
@@ -640,20 +649,6 @@ TZPQWinsock::Io TZPQWinsock::receive(int fd, char *buffer, std::size_t size, Dea
     }
 }
 
-TZPQWinsock::Io TZPQWinsock::receiveExactly(int fd, char *buffer, std::size_t size,
-                                            Deadline deadline)
-{
-    while (size > 0) {
-        std::size_t got = 0;
-        const Io result = receive(fd, buffer, size, deadline, got);
-        if (result != Io::Ok)
-            return result;
-        buffer += got;
-        size -= got;
-    }
-    return Io::Ok;
-}
-
 void TZPQWinsock::sendAll(int fd, const std::string &message, Deadline deadline)
 {
     std::size_t sent = 0;
@@ -678,26 +673,32 @@ void TZPQWinsock::sendAll(int fd, const std::string &message, Deadline deadline)
     }
 }
 
-void TZPQWinsock::readData(int fd, Deadline deadline, std::string &data)
+TZPQWinsock::Io TZPQWinsock::receiveIntoReader(int fd, Deadline deadline)
 {
-    data.clear();
     char buffer[ChunkSize];
-    for (;;) {
-        std::size_t got = 0;
-        const Io result = receive(fd, buffer, sizeof buffer, deadline, got);
+    std::size_t got = 0;
+    const Io result = receive(fd, buffer, sizeof buffer, deadline, got);
+    if (result == Io::Ok)
+        m_reader.feed(buffer, got);
+    return result;
+}
+
+void TZPQWinsock::readData(int fd, Deadline deadline)
+{
+    while (!m_reader.done()) {
+        const Io result = receiveIntoReader(fd, deadline);
         if (result == Io::Closed) {
             m_lastError = 0;
             RaiseNetError("connection lost", 0);
         }
         if (result != Io::Ok)
             RaiseNetError("recv", 0);
-        // Only the new bytes are searched, so reading stays linear in the size.
-        const void *end = std::memchr(buffer, EndOfMessage, got);
-        if (end) {
-            data.append(buffer, static_cast<const char *>(end) - buffer);
-            return;
-        }
-        data.append(buffer, got);
+    }
+    if (m_reader.tooLarge()) {
+        // The rest of the answer is still on its way: discard it before the
+        // next call, as a late answer is.
+        FlushPending = true;
+        RaiseNetError("recv", BrokerCodeInsufficientHeap);
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include "broker/ResponseReader.h"
 #include "broker/TParams.h"
 
 // The timing state shared by every transport of the process: one exchange is
@@ -38,6 +39,11 @@ struct TransportTiming {
 };
 
 TransportTiming &SharedTransportTiming();
+
+// The most data one response may bring on a connection opened in debug mode,
+// where no time limit ends an answer that never ends. No real result comes
+// near it.
+inline constexpr std::size_t DefaultDebugReplyLimit = std::size_t(256) << 20;
 
 // The three parts of a response.
 struct ServerReply {
@@ -113,15 +119,21 @@ public:
     // Incomplete Reads on the server", 20008). Data starting with the byte 24
     // raises the server's text that follows it, code 20002. Returns the data.
     // A close before both segments arrived raises "recv" (WSAECONNRESET), a
-    // close during the data "connection lost". The data is read in chunks of
-    // up to 32767 bytes in time linear in its size; it ends at the first byte
-    // of code 4.
+    // close during the data "connection lost". The response is read in chunks
+    // of up to 32767 bytes, each fed to the response reader (ResponseReader.h)
+    // as it arrives, in time linear in its size; the data ends with the first
+    // chunk whose last byte is code 4. On a connection without time limit
+    // (debug mode) data longer than DebugReplyLimit raises "recv", 20001
+    // ("Insufficient Heap"), and the rest of it is discarded before the next
+    // call as a late answer is.
     std::string Exchange(int handle, const std::string &message);
     // The same, leaving the data in data (its room is reused).
     void ExchangeInto(int handle, const std::string &message, std::string &data);
 
-    // One counted text of a response: a length byte (read a second time after
-    // 100 ms when the first read fails), then that many bytes.
+    // One counted text of the response under way, the security segment
+    // first, then the error segment: reads on until the response reader has
+    // its length byte (read a second time after 100 ms when the first read
+    // fails) and that many bytes. A step of Exchange.
     std::string ReadSegment(int handle);
 
     // Says farewell with the protocol's farewell message, closes the socket
@@ -154,6 +166,9 @@ public:
     // limit) and removed by Disconnect.
     bool WatchInstalled = false;
     std::string Prefix = "[ZPQ]";
+    // The most data a response may bring while calls wait without limit
+    // (debug mode).
+    std::size_t DebugReplyLimit = DefaultDebugReplyLimit;
 
 private:
     enum class Io { Ok, Closed, TimedOut, Failed };
@@ -175,12 +190,13 @@ private:
 
     Io waitFor(int fd, short events, Deadline deadline);
     Io receive(int fd, char *buffer, std::size_t size, Deadline deadline, std::size_t &got);
-    Io receiveExactly(int fd, char *buffer, std::size_t size, Deadline deadline);
     void sendAll(int fd, const std::string &message, Deadline deadline);
-    void readData(int fd, Deadline deadline, std::string &data);
+    Io receiveIntoReader(int fd, Deadline deadline);
+    void readData(int fd, Deadline deadline);
     void drainLateResponse(int fd);
     [[noreturn]] void raiseIo(const std::string &action, Io result);
 
+    ResponseParser m_reader;   // the response under way
     int m_fd = -1;             // the connection this transport opened
     int m_lastError = 0;       // last socket error, as a Windows Sockets number
     bool m_keepCursor = false; // the call under way must not change the cursor

@@ -16,8 +16,10 @@
 #include "broker/BrokerUi.h"
 #include "broker/Cipher.h"
 #include "broker/Contextor.h"
+#include "broker/SocketErrors.h"
 #include "common/MessageBox.h"
 #include "common/SettingsStore.h"
+#include "common/Win1252.h"
 
 namespace {
 
@@ -34,9 +36,10 @@ QString applicationTitle()
     return ApplicationTitle();
 }
 
+// text may hold the server's words, which are Windows-1252 like all wire text.
 void showMessage(const std::string &text)
 {
-    TopmostMessageBox(QString::fromStdString(text), applicationTitle(), MB_OK);
+    TopmostMessageBox(Win1252ToUnicode(text), applicationTitle(), MB_OK);
 }
 
 // The process-wide registry of open connections: which brokers use a
@@ -72,7 +75,7 @@ std::optional<long> lineNumber(const std::string &line)
 
 bool isConnectionFailure(const EBrokerError &e)
 {
-    return (e.Code >= 10050 && e.Code <= 10058) || e.Action == "connection lost";
+    return (e.Code >= WsaENETDOWN && e.Code <= WsaESHUTDOWN) || e.Action == "connection lost";
 }
 
 } // namespace
@@ -374,7 +377,7 @@ void TRelvane::registerConnection()
     } catch (const std::bad_alloc &) {
         if (g_registry)
             eraseBroker(g_registry->byHandle, this);
-        throw EBrokerError("store connection", 20005);
+        throw EBrokerError("store connection", BrokerCodeConnectionsList);
     }
 }
 

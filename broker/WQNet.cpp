@@ -104,7 +104,7 @@ bool ConnectAndSignOn(const std::string &contextName)
         result = false;
         // A sign-on that was not completed (cancelled, refused) ends quietly:
         // the user has seen why.
-        if (error.Code != 20004)
+        if (error.Code != BrokerCodeSignonNotCompleted)
             TopmostMessageBox(Win1252ToUnicode(error.Message()), QStringLiteral("Error"), MB_ICONERROR);
     }
     return result;
@@ -194,7 +194,7 @@ void CallBroker()
     try {
         AppBroker->Invoke();
     } catch (const EBrokerError &error) {
-        if (error.Code != 20002)
+        if (error.Code != BrokerCodeMError)
             throw;
         TopmostMessageBox(QStringLiteral("An error occurred on the server.\r\n\r\n") + Win1252ToUnicode(error.Action),
                           QStringLiteral("Server Error"), MB_OK);

@@ -122,7 +122,7 @@ void TfrmZavuruzoredaz::LoadIndications()
     const QStringList lines = RpcLines("BLIXSET INDICS", {m_state.VisitDateTime});
     if (lines.value(0) == QLatin1String("0")) {
         TopmostMessageBox(QStringLiteral("BLIX INDICATIONS FOR CARE Parameter is corrupt.\r\nContact IRM."),
-                          QStringLiteral("Configuration Required"), 16);
+                          QStringLiteral("Configuration Required"), MB_ICONERROR);
         return;
     }
     const QString primary = m_state.ClinicSettings.AutoPrimaryIndicationCode;
@@ -228,7 +228,7 @@ void TfrmZavuruzoredaz::btnCUpdateClick()
         m_header->lblPMsg->setText(QStringLiteral("OK to leave anticoag message with ") + PersonsText(persons));
     else
         TopmostMessageBox(QStringLiteral("Please enter person(s) allowed to take message"),
-                          QStringLiteral("Identify Person(s)"), 48);
+                          QStringLiteral("Identify Person(s)"), MB_ICONWARNING);
 }
 
 // The persons memo takes input only while permission is given; taking the

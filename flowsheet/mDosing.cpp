@@ -1,6 +1,7 @@
 // Widget-free rules of the weekly dosing pattern (see mDosing.h).
 #include "flowsheet/mDosing.h"
 
+#include "common/MessageBox.h"
 #include "common/WQFn.h"
 
 #include <QLocale>
@@ -308,7 +309,7 @@ TMessage PartialTabletWarning()
 {
     return {QStringLiteral("Fractions of tablets other than one half are not reliable.\r\n"
                            "You may wish to reconsider."),
-            QStringLiteral("Unreliable Partial Tablet"), 48};
+            QStringLiteral("Unreliable Partial Tablet"), MB_ICONWARNING};
 }
 
 TMessage ExcessiveDosageWarning(const TNumberFormat &format)
@@ -316,14 +317,14 @@ TMessage ExcessiveDosageWarning(const TNumberFormat &format)
     return {QStringLiteral("Dosage excedes daily maximum of ")
                 + ShortestDecimalText(DailyMaximumMilligrams, format) + QStringLiteral(" mg.")
                 + QStringLiteral("\r\n") + QStringLiteral("You may wish to reconsider."),
-            QStringLiteral("Excessive Dosage Entered"), 48};
+            QStringLiteral("Excessive Dosage Entered"), MB_ICONWARNING};
 }
 
 TMessage PillStrengthRequiredMessage()
 {
     return {QStringLiteral("Pill Strength is required for New Patients.\r\n"
                            "Please enter a valid strenght in milligrams (e.g., 5)..."),
-            QStringLiteral("Pill Strength Required"), 48};
+            QStringLiteral("Pill Strength Required"), MB_ICONWARNING};
 }
 
 bool DayBoxAcceptsKey(QChar key, const QString &text, const TNumberFormat &format)

@@ -38,26 +38,26 @@ TAsk AskWithMessageBox()
 TMessage LocationRequiredMessage()
 {
     return {QStringLiteral("A lab draw location MUST be entered."),
-            QStringLiteral("Location Required"), 48};
+            QStringLiteral("Location Required"), MB_ICONWARNING};
 }
 
 TMessage LabValueNeededMessage()
 {
     return {QStringLiteral("Please enter an outside lab value or cancel."),
-            QStringLiteral("Lab Value Needed"), 48};
+            QStringLiteral("Lab Value Needed"), MB_ICONWARNING};
 }
 
 TMessage FutureDateMessage()
 {
     return {QStringLiteral("Future dates are not acceptable"),
-            QStringLiteral("Future Date Entered"), 48};
+            QStringLiteral("Future Date Entered"), MB_ICONWARNING};
 }
 
 TMessage NewerHCTQuestion()
 {
     return {QStringLiteral("More recent HCT already recorded for this patient.\r\n"
                            "do you want to replace it?"),
-            QStringLiteral("Newer HCT Available"), 36};
+            QStringLiteral("Newer HCT Available"), MB_ICONQUESTION | MB_YESNO};
 }
 
 TMessage PastINRQuestion()
@@ -65,17 +65,17 @@ TMessage PastINRQuestion()
     return {QStringLiteral("Flow sheet data will be for a past INR. All information will refer "
                            "to that past INR.\r\n\r\nBe sure to COMPLETE (not temp save) the entry "
                            "before exiting.\r\nNo Dovra data will be sent."),
-            QStringLiteral("Past INR"), 65};
+            QStringLiteral("Past INR"), MB_ICONINFORMATION | MB_OKCANCEL};
 }
 
 TMessage CancelOutsideINRQuestion()
 {
-    return {QStringLiteral("Cancel outside INR data?"), QStringLiteral("Update Cancelled"), 36};
+    return {QStringLiteral("Cancel outside INR data?"), QStringLiteral("Update Cancelled"), MB_ICONQUESTION | MB_YESNO};
 }
 
 TMessage MissedApptMessage()
 {
-    return {QStringLiteral("Missed appointment flag set."), QStringLiteral("Flag Set"), 64};
+    return {QStringLiteral("Missed appointment flag set."), QStringLiteral("Flag Set"), MB_ICONINFORMATION};
 }
 
 bool LabValueAcceptsKey(QChar key, const QString &text, int selStart, int selLength, int decimals,

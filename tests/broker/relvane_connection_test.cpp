@@ -55,22 +55,22 @@ TEST_F(RelvaneConnection, ConnectSignsOnOpensTheEmptyContextAndStartsTheKeepAliv
 TEST_F(RelvaneConnection, FirstInvokeConnectsAndStillSendsTheCallersCall)
 {
     server.answer("ZPQ GET BROKER INFO", ScriptedListener::Result("20"));
-    server.answer("XWB ECHO", ScriptedListener::Result("one\r\ntwo\r\n"));
-    broker->RemoteProcedure = "XWB ECHO";
+    server.answer("TEST ECHO", ScriptedListener::Result("one\r\ntwo\r\n"));
+    broker->RemoteProcedure = "TEST ECHO";
     literal(0, "abc");
     broker->Invoke();
 
     EXPECT_TRUE(broker->Connected());
     EXPECT_EQ(broker->Results, (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(server.requestsNamed("XWB ECHO").at(0).bytes, LiteralCallBytes("XWB ECHO", {"abc"}));
-    EXPECT_EQ(broker->RemoteProcedure, "XWB ECHO");
+    EXPECT_EQ(server.requestsNamed("TEST ECHO").at(0).bytes, LiteralCallBytes("TEST ECHO", {"abc"}));
+    EXPECT_EQ(broker->RemoteProcedure, "TEST ECHO");
     EXPECT_EQ(broker->Param.Count(), 0); // ClearParameters
 }
 
 TEST_F(RelvaneConnection, ClearResultsChoosesBetweenReplacingAndAppending)
 {
-    server.always("XWB ECHO", ScriptedListener::Result("line"));
-    broker->RemoteProcedure = "XWB ECHO";
+    server.always("TEST ECHO", ScriptedListener::Result("line"));
+    broker->RemoteProcedure = "TEST ECHO";
     broker->Invoke();
     broker->Invoke();
     EXPECT_EQ(broker->Results, (std::vector<std::string>{"line"}));
@@ -86,7 +86,7 @@ TEST_F(RelvaneConnection, ClearResultsChoosesBetweenReplacingAndAppending)
 
 TEST_F(RelvaneConnection, ClearParametersFalseResendsTheSameParameters)
 {
-    broker->RemoteProcedure = "XWB ECHO";
+    broker->RemoteProcedure = "TEST ECHO";
     broker->setClearParameters(false);
     literal(0, "abc");
     broker->InvokeToText();
@@ -96,28 +96,28 @@ TEST_F(RelvaneConnection, ClearParametersFalseResendsTheSameParameters)
     broker->InvokeToText();
     broker->InvokeToText();
 
-    const auto calls = server.requestsNamed("XWB ECHO");
+    const auto calls = server.requestsNamed("TEST ECHO");
     ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[0].bytes, LiteralCallBytes("XWB ECHO", {"abc"}));
+    EXPECT_EQ(calls[0].bytes, LiteralCallBytes("TEST ECHO", {"abc"}));
     EXPECT_EQ(calls[1].bytes, calls[0].bytes);
     EXPECT_EQ(calls[2].bytes, calls[0].bytes);
-    EXPECT_EQ(calls[3].bytes, LiteralCallBytes("XWB ECHO", {}));
+    EXPECT_EQ(calls[3].bytes, LiteralCallBytes("TEST ECHO", {}));
 }
 
 TEST_F(RelvaneConnection, OnlyTheDefinedParameterIsSent)
 {
-    broker->RemoteProcedure = "XWB ECHO";
+    broker->RemoteProcedure = "TEST ECHO";
     literal(3, "xyz");
     ASSERT_EQ(broker->Param.Count(), 4);
     broker->InvokeToText();
-    EXPECT_EQ(server.requestsNamed("XWB ECHO").at(0).bytes,
-              std::string("[ZPQ]11302\x01" "0\x08" "XWB ECHO5" "0003xyzf\x04"));
+    EXPECT_EQ(server.requestsNamed("TEST ECHO").at(0).bytes,
+              std::string("[ZPQ]11302\x01" "0\x09" "TEST ECHO5" "0003xyzf\x04"));
 }
 
 TEST_F(RelvaneConnection, SecurityTextFailsTheCall)
 {
-    server.always("XWB ECHO", ScriptedListener::Result("data", "Not authorized for this call"));
-    broker->RemoteProcedure = "XWB ECHO";
+    server.always("TEST ECHO", ScriptedListener::Result("data", "Not authorized for this call"));
+    broker->RemoteProcedure = "TEST ECHO";
     try {
         broker->InvokeToText();
         FAIL() << "no failure";
@@ -158,8 +158,8 @@ TEST_F(RelvaneConnection, LostConnectionDisconnectsAndTheNextCallConnectsAgain)
         const int connections = server.connectionCount();
         ListenerReply drop = ScriptedListener::Result("some data");
         drop.closeAfter = c.closeAfter;
-        server.answer("XWB ECHO", drop);
-        broker->RemoteProcedure = "XWB ECHO";
+        server.answer("TEST ECHO", drop);
+        broker->RemoteProcedure = "TEST ECHO";
         try {
             broker->InvokeToText();
             FAIL() << "no failure";
@@ -170,8 +170,8 @@ TEST_F(RelvaneConnection, LostConnectionDisconnectsAndTheNextCallConnectsAgain)
         EXPECT_EQ(broker->Socket(), 0);
         EXPECT_FALSE(broker->KeepAliveTimer()->isActive());
 
-        server.answer("XWB ECHO", ScriptedListener::Result("again"));
-        broker->RemoteProcedure = "XWB ECHO";
+        server.answer("TEST ECHO", ScriptedListener::Result("again"));
+        broker->RemoteProcedure = "TEST ECHO";
         EXPECT_EQ(broker->InvokeToText(), "again");
         EXPECT_TRUE(broker->Connected());
         EXPECT_EQ(server.connectionCount(), connections + 1);
@@ -180,13 +180,13 @@ TEST_F(RelvaneConnection, LostConnectionDisconnectsAndTheNextCallConnectsAgain)
 
 TEST_F(RelvaneConnection, MErrorFailsTheCallButKeepsTheConnection)
 {
-    server.answer("XWB ECHO", ScriptedListener::Result("\x18M  ERROR=NOLINE"));
-    broker->RemoteProcedure = "XWB ECHO";
+    server.answer("TEST ECHO", ScriptedListener::Result("\x18M  ERROR=NOLINE"));
+    broker->RemoteProcedure = "TEST ECHO";
     try {
         broker->InvokeToText();
         FAIL() << "no failure";
     } catch (const EBrokerError &e) {
-        EXPECT_EQ(e.Code, 20002);
+        EXPECT_EQ(e.Code, BrokerCodeMError);
         EXPECT_EQ(e.Action, "M  ERROR=NOLINE");
     }
     EXPECT_TRUE(broker->Connected());
@@ -198,9 +198,9 @@ TEST_F(RelvaneConnection, TimeOutKeepsTheConnectionAndTheNextCallGetsItsOwnAnswe
     broker->setConnected(true);
     ListenerReply late = ScriptedListener::Result("late");
     late.hold = true;
-    server.answer("XWB ECHO", late);
-    server.answer("XWB ECHO", ScriptedListener::Result("own"));
-    broker->RemoteProcedure = "XWB ECHO";
+    server.answer("TEST ECHO", late);
+    server.answer("TEST ECHO", ScriptedListener::Result("own"));
+    broker->RemoteProcedure = "TEST ECHO";
     try {
         broker->InvokeToText();
         FAIL() << "no failure";
@@ -214,7 +214,7 @@ TEST_F(RelvaneConnection, TimeOutKeepsTheConnectionAndTheNextCallGetsItsOwnAnswe
 
     server.releaseHeld();
     ASSERT_TRUE(server.waitUntilSent());
-    broker->RemoteProcedure = "XWB ECHO";
+    broker->RemoteProcedure = "TEST ECHO";
     EXPECT_EQ(broker->InvokeToText(), "own");
 }
 
@@ -287,15 +287,24 @@ TEST_F(RelvaneConnection, BrokerInfoSetsTheKeepAliveInterval)
 
 TEST_F(RelvaneConnection, BrokerInfoFailureIsShownAndTheConnectProceeds)
 {
-    ScriptedMessageBoxes boxes;
-    boxes.answer(IDOK);
-    server.answer("ZPQ GET BROKER INFO", ScriptedListener::Result("\x18no info"));
-    broker->setConnected(true);
-    EXPECT_TRUE(broker->Connected());
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text,
-              "A problem was encountered getting Broker information.  Error encountered.\r\n"
-              "Function was: no info\r\nError was: M Error - Use ^QOVR");
+    // The server's text is Windows-1252: the byte 0xE9 is shown as U+00E9.
+    const std::pair<std::string, QString> cases[] = {
+        {"no info", QStringLiteral("no info")},
+        {"no info for Ren\xE9", QStringLiteral("no info for Ren") + QChar(0x00E9)},
+    };
+    for (const auto &[serverText, shownText] : cases) {
+        SCOPED_TRACE(serverText);
+        auto b = makeBroker();
+        ScriptedMessageBoxes boxes;
+        boxes.answer(IDOK);
+        server.answer("ZPQ GET BROKER INFO", ScriptedListener::Result("\x18" + serverText));
+        b->setConnected(true);
+        EXPECT_TRUE(b->Connected());
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  "A problem was encountered getting Broker information.  Error encountered.\r\n"
+                  "Function was: " + shownText + "\r\nError was: M Error - Use ^QOVR");
+    }
 }
 
 TEST_F(RelvaneConnection, OpenContextAnswers)
@@ -346,8 +355,8 @@ TEST_F(RelvaneConnection, LateAnswerToAContextCallIsDrainedByTheNextCall)
 
     server.releaseHeld();
     ASSERT_TRUE(server.waitUntilSent());
-    server.answer("XWB ECHO", ScriptedListener::Result("own"));
-    broker->RemoteProcedure = "XWB ECHO";
+    server.answer("TEST ECHO", ScriptedListener::Result("own"));
+    broker->RemoteProcedure = "TEST ECHO";
     EXPECT_EQ(broker->InvokeToText(), "own");
 }
 
@@ -355,11 +364,11 @@ TEST_F(RelvaneConnection, CallbackConnectionServesCallsAndContexts)
 {
     broker->OldConnectionOnly = true;
     server.answer("ZPQ CREATE CONTEXT", ScriptedListener::Result("1"));
-    server.answer("XWB ECHO", ScriptedListener::Result("called back"));
+    server.answer("TEST ECHO", ScriptedListener::Result("called back"));
     broker->setConnected(true);
     EXPECT_FALSE(broker->SingleConnection());
     EXPECT_EQ(broker->ConnectionPrefix(), "{ZPQ}");
-    broker->RemoteProcedure = "XWB ECHO";
+    broker->RemoteProcedure = "TEST ECHO";
     EXPECT_EQ(broker->InvokeToText(), "called back");
     for (const auto &r : server.requests()) {
         EXPECT_TRUE(r.callback) << r.name;
@@ -410,10 +419,10 @@ TEST_F(RelvaneConnection, QuietConnectFailureIsRecordedOnce)
     EXPECT_EQ(broker->LastErrorText, expected);
 
     server.answer("TCPConnect", ScriptedListener::Result("(nope)"));
-    broker->RemoteProcedure = "XWB ECHO";
+    broker->RemoteProcedure = "TEST ECHO";
     EXPECT_EQ(broker->InvokeToText(), "");
     EXPECT_EQ(broker->LastErrorText, expected);
-    EXPECT_TRUE(server.requestsNamed("XWB ECHO").empty());
+    EXPECT_TRUE(server.requestsNamed("TEST ECHO").empty());
 }
 
 } // namespace

@@ -21,7 +21,7 @@ TEST_F(RelvaneSeams, FailedSignOnClosesTheConnectionAndAppendsTheFailureText)
 {
     SetSignOnProcedure([](TRelvane &b) {
         b.LogIn.FailureText = "User Cancelled Login Process";
-        throw EBrokerError("", 20004);
+        throw EBrokerError("", BrokerCodeSignonNotCompleted);
     });
     const std::string message =
         "Error encountered.\r\nFunction was: \r\nError was: Sign-on was not completed.";
@@ -29,7 +29,7 @@ TEST_F(RelvaneSeams, FailedSignOnClosesTheConnectionAndAppendsTheFailureText)
         broker->setConnected(true);
         FAIL() << "connected";
     } catch (const EBrokerError &e) {
-        EXPECT_EQ(e.Code, 20004);
+        EXPECT_EQ(e.Code, BrokerCodeSignonNotCompleted);
         EXPECT_EQ(std::string(e.what()), message);
     }
     EXPECT_EQ(broker->LastErrorText, message + "\nUser Cancelled Login Process");
@@ -63,12 +63,12 @@ TEST_F(RelvaneSeams, SignOnCallsGoToTheConnectionBeingOpened)
         seen.push_back(b.InvokeToText());
     });
     server.answer("ZES SIGNON SETUP", ScriptedListener::Result("SERVER^VOL"));
-    broker->RemoteProcedure = "XWB ECHO";
+    broker->RemoteProcedure = "TEST ECHO";
     broker->InvokeToText();
     EXPECT_EQ(seen, (std::vector<std::string>{"SERVER^VOL"}));
     EXPECT_EQ(server.connectionCount(), 1);
     EXPECT_EQ(requestNames(), (std::vector<std::string>{"TCPConnect", "ZES SIGNON SETUP",
-                                                        "ZPQ CREATE CONTEXT", "XWB ECHO"}));
+                                                        "ZPQ CREATE CONTEXT", "TEST ECHO"}));
 }
 
 class FakeTunnel : public BrokerTunnel {
@@ -141,7 +141,7 @@ TEST_F(RelvaneSeams, FailedConnectEndsTheTunnel)
     FakeTunnel::Log log;
     log.port = server.port();
     SetBrokerTunnelFactory([&] { return std::make_unique<FakeTunnel>(log); });
-    SetSignOnProcedure([](TRelvane &) { throw EBrokerError("", 20004); });
+    SetSignOnProcedure([](TRelvane &) { throw EBrokerError("", BrokerCodeSignonNotCompleted); });
     broker->UseSecureConnection = securePlink;
     EXPECT_THROW(broker->setConnected(true), EBrokerError);
     EXPECT_FALSE(log.running);
@@ -239,14 +239,14 @@ TEST_F(RelvaneSeams, ContextProblemsAreShownAndTheConnectProceeds)
     server.answer("ZES GET CCOW TOKEN", ScriptedListener::Result("TOKEN123\r\nLOGON456"));
     ScriptedMessageBoxes boxes;
     boxes.answer(IDOK);
-    broker->RemoteProcedure = "XWB ECHO";
+    broker->RemoteProcedure = "TEST ECHO";
     literal(0, "kept");
     broker->InvokeToText();
     EXPECT_TRUE(broker->Connected());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Problem with Contextor.Run");
     // The call that connected went out as it was asked for.
-    EXPECT_EQ(server.requestsNamed("XWB ECHO").at(0).bytes, LiteralCallBytes("XWB ECHO", {"kept"}));
+    EXPECT_EQ(server.requestsNamed("TEST ECHO").at(0).bytes, LiteralCallBytes("TEST ECHO", {"kept"}));
 
     // Without a token nothing is published.
     log = {};

@@ -1,8 +1,10 @@
-// The response reader: segments, data up to the end byte, every split point,
-// truncated input, bytes after the end, and bytes of code 0 in the data.
+// The response reader: segments of every length, data up to the chunk that
+// ends in code 4, every split point, truncated input, the data limit, and
+// bytes of code 0 in the data.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "broker/ResponseReader.h"
 
@@ -75,18 +77,89 @@ TEST(ResponseReaderTest, TruncatedInputNeedsMore)
     EXPECT_EQ(partial.data, "lin");
 }
 
-TEST(ResponseReaderTest, BytesAfterTheEndAreNotConsumed)
+TEST(ResponseReaderTest, SegmentLengthsAbove127AreUnsigned)
 {
-    const std::string twoResponses = "\x00\x00" "first\x04" "\x00\x00" "second\x04"s;
-    const Response first = ReadResponse(twoResponses);
-    expectParts(first, "", "", "first", 8);
+    // Lengths 128 to 255 read as a signed byte would be negative.
+    for (const std::size_t length : {127u, 128u, 129u, 200u, 254u, 255u}) {
+        SCOPED_TRACE("segment of " + std::to_string(length) + " bytes");
+        std::string security(length, 's');
+        std::string error(length, 'e');
+        security.back() = '\x04'; // a code 4 inside a segment is text
+        const std::string both = static_cast<char>(length) + security +
+                                 static_cast<char>(length) + error + "data\x04";
+        expectParts(ReadResponse(both), security, error, "data", both.size());
+
+        // The same response fed one byte at a time.
+        ResponseParser parser;
+        for (char c : both)
+            parser.feed(&c, 1);
+        expectParts(parser.take(), security, error, "data", both.size());
+    }
+}
+
+TEST(ResponseReaderTest, CodeFourInsideAChunkIsDataAndTheChunkEndEndsIt)
+{
+    // Only a chunk that ends in code 4 ends the data; a code 4 before the
+    // chunk's end, and everything after it, is data.
+    const std::string twoFrames = "\x00\x00" "first\x04" "\x00\x00" "second\x04"s;
+    expectParts(ReadResponse(twoFrames), "", "", "first\x04\x00\x00" "second"s, twoFrames.size());
 
     ResponseParser parser;
-    EXPECT_EQ(parser.feed(twoResponses), 8u);
+    EXPECT_EQ(parser.feed("\x00\x00" "ab\x04" "cd"s), 7u);
+    EXPECT_FALSE(parser.complete());
+    EXPECT_EQ(parser.data(), "ab\x04" "cd"s);
+    EXPECT_EQ(parser.feed("ef\x04"), 3u);
+    ASSERT_TRUE(parser.complete());
     EXPECT_EQ(parser.feed("more"), 0u); // a complete reader takes nothing
-    parser.take();                     // and is ready for the next response
-    EXPECT_EQ(parser.feed(std::string_view(twoResponses).substr(8)), 9u);
-    expectParts(parser.take(), "", "", "second", 9);
+    expectParts(parser.take(), "", "", "ab\x04" "cdef"s, 10);
+
+    // Taken apart after the code 4, the first chunk ends the data there.
+    EXPECT_EQ(parser.feed("\x00\x00" "ab\x04"s), 5u);
+    EXPECT_TRUE(parser.complete());
+    EXPECT_EQ(parser.data(), "ab");
+    parser.take(); // and the reader is ready for the next response
+    EXPECT_EQ(parser.feed("\x00\x00" "next\x04"s), 7u);
+    expectParts(parser.take(), "", "", "next", 7);
+
+    // A chunk that ends with the segments leaves the data to the next one.
+    EXPECT_EQ(parser.feed("\x01\x04\x00"s), 3u);
+    EXPECT_TRUE(parser.segmentsRead());
+    EXPECT_FALSE(parser.complete());
+    parser.feed("\x04");
+    expectParts(parser.take(), "\x04", "", "", 4);
+}
+
+TEST(ResponseReaderTest, DataPastTheLimitEndsAsTooLarge)
+{
+    EXPECT_EQ(ResponseParser().dataLimit(), ResponseParser::NoLimit);
+
+    struct Case {
+        const char *what;
+        std::vector<std::string> chunks;
+        ResponseStatus status;
+    };
+    const Case cases[] = {
+        {"exactly the limit", {"\x00\x00" "0123456789\x04"s}, ResponseStatus::Complete},
+        {"limit reached over chunks", {"\x00\x00" "01234"s, "56789", "\x04"}, ResponseStatus::Complete},
+        {"one byte more, end byte and all", {"\x00\x00" "0123456789a\x04"s}, ResponseStatus::TooLarge},
+        {"no end in sight", {"\x00\x00" "0123456"s, "789ab"}, ResponseStatus::TooLarge},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResponseParser parser;
+        parser.setDataLimit(10);
+        for (const std::string &chunk : c.chunks)
+            parser.feed(chunk);
+        EXPECT_EQ(parser.tooLarge(), c.status == ResponseStatus::TooLarge);
+        EXPECT_TRUE(parser.done());
+        if (parser.tooLarge()) {
+            EXPECT_EQ(parser.data(), "");          // nothing more is held
+            EXPECT_EQ(parser.feed("\x04"), 0u);    // nor taken
+        }
+        const Response r = parser.take();
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(parser.dataLimit(), 10u); // the limit outlives the response
+    }
 }
 
 TEST(ResponseReaderTest, ByteOfCodeZeroInDataIsKept)

@@ -189,7 +189,7 @@ TEST_F(SignonSequenceTest, FailedSilentSignOnFallsBackToTheWindow)
         broker.setConnected(true);
         FAIL();
     } catch (const EBrokerError &e) {
-        EXPECT_EQ(e.Code, 20004);
+        EXPECT_EQ(e.Code, BrokerCodeSignonNotCompleted);
         EXPECT_EQ(e.Action, "");
         EXPECT_STREQ(e.what(), "Sign-on was not completed.");
     }

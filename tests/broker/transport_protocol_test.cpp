@@ -82,7 +82,7 @@ protected:
 TEST_F(TransportProtocol, SingleConnectionSendsTheConnectRequestCallAndFarewell)
 {
     const HostIdentity local = localHostIdentity();
-    server.answer("XWB ECHO", ScriptedListener::Result("line 1\r\nline 2"));
+    server.answer("TEST ECHO", ScriptedListener::Result("line 1\r\nline 2"));
 
     ASSERT_GT(connect(), 2);
     EXPECT_TRUE(transport.Connected);
@@ -91,7 +91,7 @@ TEST_F(TransportProtocol, SingleConnectionSendsTheConnectRequestCallAndFarewell)
 
     params[0].Value = "abc";
     params[0].Kind = ParamKind::Literal;
-    const ServerReply reply = transport.CallServer(handle, "XWB ECHO", params, "0", 30);
+    const ServerReply reply = transport.CallServer(handle, "TEST ECHO", params, "0", 30);
     EXPECT_EQ(reply.data, "line 1\r\nline 2");
     EXPECT_EQ(reply.security, "");
     EXPECT_EQ(reply.error, "");
@@ -105,7 +105,7 @@ TEST_F(TransportProtocol, SingleConnectionSendsTheConnectRequestCallAndFarewell)
     EXPECT_EQ(requests[0].bytes, std::string("[ZPQ]10304\x0a" "TCPConnect50") +
                                      counted3(local.address) + "f0" + "0010" + "f0" +
                                      counted3(local.name) + "f\x04");
-    EXPECT_EQ(requests[1].bytes, std::string("[ZPQ]11302\x01" "0\x08" "XWB ECHO5" "0003abcf\x04"));
+    EXPECT_EQ(requests[1].bytes, std::string("[ZPQ]11302\x01" "0\x09" "TEST ECHO5" "0003abcf\x04"));
     EXPECT_EQ(requests[2].bytes, std::string("[ZPQ]10304\x05#BYE#\x04"));
     for (const auto &r : requests)
         EXPECT_EQ(r.connection, 1);
@@ -114,7 +114,7 @@ TEST_F(TransportProtocol, SingleConnectionSendsTheConnectRequestCallAndFarewell)
 TEST_F(TransportProtocol, CallbackProtocolIsAnsweredOnTheConnectionBack)
 {
     const HostIdentity local = localHostIdentity();
-    server.answer("XWB ECHO", ScriptedListener::Result("back"));
+    server.answer("TEST ECHO", ScriptedListener::Result("back"));
     transport.OldConnectionOnly = true;
 
     ASSERT_GT(connect(), 2);
@@ -124,7 +124,7 @@ TEST_F(TransportProtocol, CallbackProtocolIsAnsweredOnTheConnectionBack)
 
     params[0].Value = "abc";
     params[0].Kind = ParamKind::Literal;
-    EXPECT_EQ(transport.CallServer(handle, "XWB ECHO", params, "0", 30).data, "back");
+    EXPECT_EQ(transport.CallServer(handle, "TEST ECHO", params, "0", 30).data, "back");
     transport.Disconnect(handle);
     ASSERT_TRUE(server.waitForOpenConnections(0));
 
@@ -141,7 +141,7 @@ TEST_F(TransportProtocol, CallbackProtocolIsAnsweredOnTheConnectionBack)
     EXPECT_EQ(hello.connection, 1);
 
     // The call and the farewell travel on the connection the server made back.
-    const std::string call = counted5("0XWB ECHO^" + counted5(counted3("0abc")));
+    const std::string call = counted5("0TEST ECHO^" + counted5(counted3("0abc")));
     const std::string callTail = std::string("|\x01" "0") + counted5("007ZPQ;;;;" + call);
     EXPECT_EQ(requests[1].bytes, "{ZPQ}" + counted5(callTail).substr(0, 5) + callTail);
     EXPECT_EQ(requests[1].connection, 2);
@@ -155,13 +155,13 @@ TEST_F(TransportProtocol, CallbackTurnsAwayACallerFromAnotherAddress)
     accept.connectBack = true;
     accept.strangerFirst = true;
     server.answer("TCPconnect", accept);
-    server.answer("XWB ECHO", ScriptedListener::Result("from the server"));
+    server.answer("TEST ECHO", ScriptedListener::Result("from the server"));
     transport.OldConnectionOnly = true;
 
     ASSERT_GT(connect(), 2);
-    EXPECT_EQ(transport.CallServer(handle, "XWB ECHO", params, "0", 30).data, "from the server");
+    EXPECT_EQ(transport.CallServer(handle, "TEST ECHO", params, "0", 30).data, "from the server");
     // Connection 2 came from 127.0.0.2 and was refused; 3 is the server's.
-    EXPECT_EQ(server.requestsNamed("XWB ECHO").at(0).connection, 3);
+    EXPECT_EQ(server.requestsNamed("TEST ECHO").at(0).connection, 3);
 }
 
 TEST_F(TransportProtocol, FallsBackToCallbackOnlyWhenBackwardCompatible)
@@ -212,7 +212,7 @@ TEST_F(TransportProtocol, ConnectionRepliesOtherThanAcceptFail)
             FAIL() << "connected";
         } catch (const EBrokerError &e) {
             EXPECT_EQ(e.Action, "NetCall");
-            EXPECT_EQ(e.Code, 20002);
+            EXPECT_EQ(e.Code, BrokerCodeMError);
             EXPECT_STREQ(e.what(), "Error encountered.\r\nFunction was: NetCall\r\nError was: M Error - Use ^QOVR");
         }
         EXPECT_FALSE(transport.Connected);
@@ -227,7 +227,7 @@ TEST_F(TransportProtocol, ConnectionRepliesOtherThanAcceptFail)
     EXPECT_TRUE(server.waitForOpenConnections(0));
     // No call can go to a connection that is not there.
     try {
-        transport.CallServer(0, "XWB ECHO", params, "0", 30);
+        transport.CallServer(0, "TEST ECHO", params, "0", 30);
         FAIL() << "called";
     } catch (const EBrokerError &e) {
         EXPECT_EQ(e.Action, "send");
@@ -263,14 +263,14 @@ TEST_F(TransportProtocol, DebugModeCallbackShowsTheServerJobAndWaitsWithoutLimit
     transport.OldConnectionOnly = true;
     ListenerReply slow = ScriptedListener::Result("slow but there");
     slow.delay = std::chrono::milliseconds(150);
-    server.answer("XWB ECHO", slow);
+    server.answer("TEST ECHO", slow);
 
     ASSERT_GT(connect(true), 2);
     const ListenerRequest hello = server.requestsNamed("TCPconnect").at(0);
     EXPECT_EQ(shown, QString("Start M job D EN^ZPQTCP\r\nAddr = 127.0.0.1\r\nPort = %1")
                          .arg(hello.callbackPort));
     // A limit of one unit (20 ms) does not apply in debug mode.
-    EXPECT_EQ(transport.CallServer(handle, "XWB ECHO", params, "0", 1).data, "slow but there");
+    EXPECT_EQ(transport.CallServer(handle, "TEST ECHO", params, "0", 1).data, "slow but there");
 }
 
 TEST_F(TransportProtocol, DisconnectWhenNotConnectedDoesNothing)

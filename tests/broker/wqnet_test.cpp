@@ -298,12 +298,12 @@ TEST_F(WQNetTest, RelativeLapsedTimeAsksForTheKey)
         if (held[0] == '0') {
             EXPECT_EQ(shown[0].text, "How'd you get in here, anyway?!");
             EXPECT_EQ(shown[0].caption, "It's a Miracle!");
-            EXPECT_EQ(shown[0].flags, 0);
+            EXPECT_EQ(shown[0].flags, MB_OK);
         }
         EXPECT_TRUE(shown.back().text.startsWith("Lapsed time (milliseconds) = "));
         EXPECT_TRUE(shown.back().text.endsWith("."));
         EXPECT_EQ(shown.back().caption, "NOTE: Strictly relative indicator:");
-        EXPECT_EQ(shown.back().flags, 0);
+        EXPECT_EQ(shown.back().flags, MB_OK);
     }
 }
 

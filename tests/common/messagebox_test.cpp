@@ -24,15 +24,15 @@ TEST(ScriptedMessageBoxes, answers_in_order_and_records_each_box_exactly)
     ScriptedMessageBoxes boxes;
     boxes.answer(IDYES).answer(IDCANCEL);
     EXPECT_EQ(TopmostMessageBox(QStringLiteral("Delete the note?\r\nIt cannot be undone."),
-                                QStringLiteral("Confirm"), 36),
+                                QStringLiteral("Confirm"), MB_ICONQUESTION | MB_YESNO),
               IDYES);
-    EXPECT_EQ(TopmostMessageBox(QStringLiteral("Print now?"), QStringLiteral("Letters"), 65),
+    EXPECT_EQ(TopmostMessageBox(QStringLiteral("Print now?"), QStringLiteral("Letters"), MB_ICONINFORMATION | MB_OKCANCEL),
               IDCANCEL);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Delete the note?\r\nIt cannot be undone."));
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Confirm"));
-    EXPECT_EQ(boxes.shown()[0].flags, 36);
-    EXPECT_EQ(boxes.shown()[1].flags, 65);
+    EXPECT_EQ(boxes.shown()[0].flags, MB_ICONQUESTION | MB_YESNO);
+    EXPECT_EQ(boxes.shown()[1].flags, MB_ICONINFORMATION | MB_OKCANCEL);
     EXPECT_EQ(boxes.pendingAnswers(), 0u);
 }
 
@@ -45,7 +45,7 @@ TEST(ScriptedMessageBoxes, restores_the_previous_presenter)
         {
             ScriptedMessageBoxes second;
             second.answer(IDOK);
-            EXPECT_EQ(TopmostMessageBox(QStringLiteral("inner"), QString(), 0), IDOK);
+            EXPECT_EQ(TopmostMessageBox(QStringLiteral("inner"), QString(), MB_OK), IDOK);
             EXPECT_TRUE(first.shown().empty());
         }
         EXPECT_EQ(CurrentMessageBoxPresenter(), &first);
@@ -58,13 +58,13 @@ TEST(ScriptedMessageBoxes, an_unscripted_box_fails_the_test_with_a_harmless_answ
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedMessageBoxes boxes;
-            EXPECT_EQ(TopmostMessageBox(QStringLiteral("Quit?"), QStringLiteral("Exit"), 36), IDNO);
+            EXPECT_EQ(TopmostMessageBox(QStringLiteral("Quit?"), QStringLiteral("Exit"), MB_ICONQUESTION | MB_YESNO), IDNO);
         },
         "unscripted message box: caption \"Exit\", flags 36, text \"Quit?\"");
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedMessageBoxes boxes;
-            EXPECT_EQ(TopmostMessageBox(QStringLiteral("Go on?"), QString(), 17), IDOK);
+            EXPECT_EQ(TopmostMessageBox(QStringLiteral("Go on?"), QString(), MB_ICONERROR | MB_OKCANCEL), IDOK);
         },
         "unscripted message box");
 }
@@ -86,10 +86,10 @@ TEST(ScriptedMessageBoxes, a_responder_answers_the_boxes_left_over)
 {
     ScriptedMessageBoxes boxes;
     boxes.answer(IDNO);
-    boxes.answerOthersWith([](const ShownMessageBox &box) { return box.flags == 36 ? IDYES : IDOK; });
-    EXPECT_EQ(TopmostMessageBox(QStringLiteral("a"), QString(), 36), IDNO);
-    EXPECT_EQ(TopmostMessageBox(QStringLiteral("b"), QString(), 36), IDYES);
-    EXPECT_EQ(TopmostMessageBox(QStringLiteral("c"), QString(), 64), IDOK);
+    boxes.answerOthersWith([](const ShownMessageBox &box) { return box.flags == (MB_ICONQUESTION | MB_YESNO) ? IDYES : IDOK; });
+    EXPECT_EQ(TopmostMessageBox(QStringLiteral("a"), QString(), MB_ICONQUESTION | MB_YESNO), IDNO);
+    EXPECT_EQ(TopmostMessageBox(QStringLiteral("b"), QString(), MB_ICONQUESTION | MB_YESNO), IDYES);
+    EXPECT_EQ(TopmostMessageBox(QStringLiteral("c"), QString(), MB_ICONINFORMATION), IDOK);
     EXPECT_EQ(boxes.texts(), (std::vector<QString>{"a", "b", "c"}));
 }
 
@@ -98,7 +98,7 @@ TEST(TopmostMessageBox, a_box_no_test_expected_fails_that_test)
     // The test main installs this for every test.
     EXPECT_NONFATAL_FAILURE(
         EXPECT_EQ(TopmostMessageBox(QStringLiteral("Server Error\r\nline 2"),
-                                    QStringLiteral("Oops"), 16),
+                                    QStringLiteral("Oops"), MB_ICONERROR),
                   IDOK),
         "unexpected message box: caption \"Oops\", flags 16, text \"Server Error\\r\\nline 2\"");
 }

@@ -44,7 +44,7 @@ TEST_F(StartupTest, DueReminderIsShownOnceAtTheFirstActivation)
     EXPECT_EQ(boxes.shown()[0].text, "Anticoagulation Reminder message for JACKSON,DOROTHY ANN: \r\n Check CBC "
                                      "results from hematology Ask about upcoming dental work");
     EXPECT_EQ(boxes.shown()[0].caption, "Reminder");
-    EXPECT_EQ(boxes.shown()[0].flags, 64);
+    EXPECT_EQ(boxes.shown()[0].flags, MB_ICONINFORMATION);
     EXPECT_EQ(w.state().ReminderState, 1);
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 

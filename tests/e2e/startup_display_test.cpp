@@ -82,7 +82,7 @@ TEST_F(StartupTest, BadAddressIsWarnedAboutAndStartUpGoesOn)
     EXPECT_EQ(boxes.shown()[0].text, "Patient has a 'Bad Address Indicator' flag.\r\nPlease confirm his/her contact "
                                      "information and\r\ncorrect it if necessary.");
     EXPECT_EQ(boxes.shown()[0].caption, "Bad Address Indicator");
-    EXPECT_EQ(boxes.shown()[0].flags, 48);
+    EXPECT_EQ(boxes.shown()[0].flags, MB_ICONWARNING);
     EXPECT_FALSE(w.ProgramEnded());
     EXPECT_EQ(w.loadStage(), 99);
 }

@@ -108,7 +108,7 @@ TEST_F(StartupTest, CancelledSignOnShowsTheBrokersLastErrorText)
     EXPECT_EQ(boxes.shown()[0].text, QString::fromStdString(AppBroker->LastErrorText));
     EXPECT_EQ(boxes.shown()[0].text, "Sign-on was not completed.\nUser Cancelled Login Process");
     EXPECT_EQ(boxes.shown()[0].caption, "Error");
-    EXPECT_EQ(boxes.shown()[0].flags, 16);
+    EXPECT_EQ(boxes.shown()[0].flags, MB_ICONERROR);
     EXPECT_TRUE(calls().empty());
 }
 
@@ -129,7 +129,7 @@ TEST_F(StartupTest, ServerThatCannotBeReachedEndsTheProgram)
     for (const ShownMessageBox &box : boxes.shown()) {
         EXPECT_EQ(box.text, "Error encountered.\r\nFunction was: connect\r\nError was: WSAECONNREFUSED");
         EXPECT_EQ(box.caption, "Error");
-        EXPECT_EQ(box.flags, 16);
+        EXPECT_EQ(box.flags, MB_ICONERROR);
     }
     EXPECT_TRUE(calls().empty());
 }
@@ -150,7 +150,7 @@ TEST_F(StartupTest, FailureOfALaterCallEndsTheProgramWithItsMessage)
     ASSERT_EQ(boxes.shown().size(), 2u);
     const ShownMessageBox &error = boxes.shown()[1];
     EXPECT_EQ(error.caption, "Tandeo");
-    EXPECT_EQ(error.flags, 16);
+    EXPECT_EQ(error.flags, MB_ICONERROR);
     EXPECT_EQ(error.text, "Error encountered.\r\nFunction was: recv\r\nError was: WSAECONNRESET");
     EXPECT_LT(w.loadStage(), 70);
 }

@@ -71,7 +71,7 @@ TEST_F(StartupTest, NewPatientIsNeitherReadNorLockedAndAsksForWhatMustBeFilledIn
     EXPECT_EQ(boxes.shown()[0].text,
               "Patient is NOT in Anticoagulation database.\r\nAdd patient to file and continue?");
     EXPECT_EQ(boxes.shown()[0].caption, "New Anticoagulation Patient");
-    EXPECT_EQ(boxes.shown()[0].flags, 36);
+    EXPECT_EQ(boxes.shown()[0].flags, MB_ICONQUESTION | MB_YESNO);
     ASSERT_FALSE(w.ProgramEnded());
     EXPECT_EQ(w.loadStage(), 99);
     EXPECT_EQ(w.state().IsNewPatient, 1);
@@ -156,7 +156,7 @@ TEST_P(PendingNoteOnClosing, IsAskedAboutAndDeletedOnlyWhenNotFiled)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "You have a progress note, do you want to file it?");
     EXPECT_EQ(boxes.shown()[0].caption, "File Progress Note?");
-    EXPECT_EQ(boxes.shown()[0].flags, 36);
+    EXPECT_EQ(boxes.shown()[0].flags, MB_ICONQUESTION | MB_YESNO);
     if (answer == IDYES) {
         EXPECT_EQ(callCount("HOB DELETE RECORD"), 0);
         return;

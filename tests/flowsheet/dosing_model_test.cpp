@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/MessageBox.h"
+
 #include <ostream>
 
 static void PrintTo(const QString &text, std::ostream *os)
@@ -204,7 +206,7 @@ TEST(DayBoxChange, tablet_box_partial_tablet_rule)
     EXPECT_EQ(quarter.Warning->Text, "Fractions of tablets other than one half are not reliable.\r\n"
                                      "You may wish to reconsider.");
     EXPECT_EQ(quarter.Warning->Caption, "Unreliable Partial Tablet");
-    EXPECT_EQ(quarter.Warning->Flags, 48);
+    EXPECT_EQ(quarter.Warning->Flags, MB_ICONWARNING);
 }
 
 TEST(DayBoxChange, leaving_a_tablet_box_judges_a_one_digit_fraction)
@@ -267,7 +269,7 @@ TEST(DayBoxChange, milligram_box_daily_maximum_rule)
     EXPECT_EQ(excessive.Warning->Text,
               "Dosage excedes daily maximum of 30 mg.\r\nYou may wish to reconsider.");
     EXPECT_EQ(excessive.Warning->Caption, "Excessive Dosage Entered");
-    EXPECT_EQ(excessive.Warning->Flags, 48);
+    EXPECT_EQ(excessive.Warning->Flags, MB_ICONWARNING);
 }
 
 // ---------------------------------------------------------------------------
@@ -487,7 +489,7 @@ TEST(DosingStrength, combo_exit_rules)
         EXPECT_EQ(e.Message->Text, "Pill Strength is required for New Patients.\r\n"
                                    "Please enter a valid strenght in milligrams (e.g., 5)...");
         EXPECT_EQ(e.Message->Caption, "Pill Strength Required");
-        EXPECT_EQ(e.Message->Flags, 48);
+        EXPECT_EQ(e.Message->Flags, MB_ICONWARNING);
         EXPECT_FALSE(e.Tablets);
         EXPECT_EQ(s.PillStrength, 5.0f);
     }

@@ -208,7 +208,7 @@ TEST_F(EntryTest, checks_stop_before_anything_changes)
         ASSERT_EQ(s.shown.size(), 1u);
         EXPECT_EQ(s.shown[0].Text, c.text);
         EXPECT_EQ(s.shown[0].Caption, c.caption);
-        EXPECT_EQ(s.shown[0].Flags, 48);
+        EXPECT_EQ(s.shown[0].Flags, MB_ICONWARNING);
         EXPECT_FALSE(s2.OutsideLabEntered);
         EXPECT_EQ(s2.PreviousINRValue, "");
         EXPECT_FALSE(s2.PreviousINRDate.isValid());
@@ -301,7 +301,7 @@ TEST_F(EntryTest, a_newer_hct_on_record_is_replaced_only_when_asked)
     EXPECT_EQ(script.shown[0].Text,
               "More recent HCT already recorded for this patient.\r\ndo you want to replace it?");
     EXPECT_EQ(script.shown[0].Caption, "Newer HCT Available");
-    EXPECT_EQ(script.shown[0].Flags, 36);
+    EXPECT_EQ(script.shown[0].Flags, MB_ICONQUESTION | MB_YESNO);
     EXPECT_EQ(r.LastHCTValue, "40.2");
     EXPECT_EQ(r.LastHCTDate, "03/05/26");
     EXPECT_FALSE(r.ClearHCT);
@@ -345,7 +345,7 @@ TEST_F(EntryTest, historical_yes_ok_and_cancel)
               "INR.\r\n\r\nBe sure to COMPLETE (not temp save) the entry before exiting.\r\nNo "
               "Dovra data will be sent.");
     EXPECT_EQ(script.shown[0].Caption, "Past INR");
-    EXPECT_EQ(script.shown[0].Flags, 65);
+    EXPECT_EQ(script.shown[0].Flags, MB_ICONINFORMATION | MB_OKCANCEL);
     EXPECT_TRUE(r.Confirmed);
     EXPECT_EQ(state.HistoricalEntry, 1);
     EXPECT_TRUE(r.DoNotFileTicked);
@@ -388,7 +388,7 @@ TEST_F(EntryTest, outside_lab_cancel_asks_only_after_an_accepted_lab)
     ASSERT_EQ(script.shown.size(), 2u);
     EXPECT_EQ(script.shown[1].Text, "Cancel outside INR data?");
     EXPECT_EQ(script.shown[1].Caption, "Update Cancelled");
-    EXPECT_EQ(script.shown[1].Flags, 36);
+    EXPECT_EQ(script.shown[1].Flags, MB_ICONQUESTION | MB_YESNO);
     EXPECT_TRUE(state.OutsideLabEntered);
 }
 
@@ -475,7 +475,7 @@ TEST_F(EntryTest, missed_appointment_clears_the_header_and_sets_code_3)
     ASSERT_EQ(script.shown.size(), 1u);
     EXPECT_EQ(script.shown[0].Text, "Missed appointment flag set.");
     EXPECT_EQ(script.shown[0].Caption, "Flag Set");
-    EXPECT_EQ(script.shown[0].Flags, 64);
+    EXPECT_EQ(script.shown[0].Flags, MB_ICONINFORMATION);
 
     // The undo gives the INR back; the missed appointment stays.
     const TClearINR undone = ToggleClearINR(state, r.Caption, "", "");

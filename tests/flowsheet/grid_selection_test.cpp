@@ -83,7 +83,7 @@ TEST_F(GridSelectionTest, AnEntryWithoutListsSaysNoResultsAndTheMemoKeepsItsText
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "No results for this entry");
     EXPECT_EQ(boxes.shown()[0].caption, "No Results");
-    EXPECT_EQ(boxes.shown()[0].flags, 48);
+    EXPECT_EQ(boxes.shown()[0].flags, MB_ICONWARNING);
     EXPECT_EQ(memo(), "first comment\nsecond comment");
 }
 

@@ -45,7 +45,7 @@ TEST_F(TabRulesTest, AFlowsheetTabWithoutEntriesDisablesEditAndSaysSo)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, kNoEntries);
     EXPECT_EQ(boxes.shown()[0].caption, "No Flowsheet Entries");
-    EXPECT_EQ(boxes.shown()[0].flags, 48);
+    EXPECT_EQ(boxes.shown()[0].flags, MB_ICONWARNING);
     EXPECT_FALSE(probe.find<QPushButton>("btnEdit")->isEnabled());
     EXPECT_EQ(current(), "tsFlow");
 }
@@ -69,7 +69,7 @@ TEST_F(TabRulesTest, LeavingTheFlowsheetTabWithADosingChangeOpenPutsItBack)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Please ACCEPT or CANCEL changes to daily dosing");
     EXPECT_EQ(boxes.shown()[0].caption, "Accept Changes");
-    EXPECT_EQ(boxes.shown()[0].flags, 48);
+    EXPECT_EQ(boxes.shown()[0].flags, MB_ICONWARNING);
     EXPECT_EQ(current(), "tsFlow");
 
     dosing->setText("Change &daily dosing");
@@ -87,7 +87,7 @@ TEST_F(TabRulesTest, WithoutAClinicAChangedTabGoesBackToDemographicsOnce)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Must have a Clinic selected to proceed.");
     EXPECT_EQ(boxes.shown()[0].caption, "Clinic Required");
-    EXPECT_EQ(boxes.shown()[0].flags, 48);
+    EXPECT_EQ(boxes.shown()[0].flags, MB_ICONWARNING);
     EXPECT_EQ(current(), "tsDem");
     QWidget *site = probe.find("cbxSite");
     EXPECT_TRUE(QTest::qWaitFor([&] { return site->hasFocus() || site->isAncestorOf(QApplication::focusWidget()); },

@@ -116,7 +116,7 @@ TEST_F(StartupIndicationListTest, AMissingParameterIsReportedAndTheListKept)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "BLIX INDICATIONS FOR CARE Parameter is corrupt.\r\nContact IRM.");
     EXPECT_EQ(boxes.shown()[0].caption, "Configuration Required");
-    EXPECT_EQ(boxes.shown()[0].flags, 16);
+    EXPECT_EQ(boxes.shown()[0].flags, MB_ICONERROR);
     EXPECT_EQ(items(), QStringList({"Kept^K1", "Other"}));
 }
 
@@ -241,7 +241,7 @@ TEST_F(StartupPreferencesTest, ApplyAsksForPersonsWhenTheFirstLineIsEmpty)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Please enter person(s) allowed to take message");
     EXPECT_EQ(boxes.shown()[0].caption, "Identify Person(s)");
-    EXPECT_EQ(boxes.shown()[0].flags, 48);
+    EXPECT_EQ(boxes.shown()[0].flags, MB_ICONWARNING);
 }
 
 // ---- The permission and discharge boxes --------------------------------------

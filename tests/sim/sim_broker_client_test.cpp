@@ -55,7 +55,8 @@ void CodesSignOn(TRelvane &broker)
         broker.LogIn.FailureText = line(av, 3);
     else
         broker.LogIn.FailureText = "Invalid Access/Verify Codes";
-    throw EBrokerError("Sign-on was not completed.", "", 20004, BrokerErrorName(20004));
+    throw EBrokerError("Sign-on was not completed.", "", BrokerCodeSignonNotCompleted,
+                       BrokerErrorName(BrokerCodeSignonNotCompleted));
 }
 
 class SimBrokerClient : public ::testing::TestWithParam<bool> {
@@ -153,7 +154,7 @@ TEST_P(SimBrokerClient, wrong_expired_and_refused_codes_end_the_connect)
             b->setConnected(true);
             ADD_FAILURE() << "connected";
         } catch (const EBrokerError &e) {
-            EXPECT_EQ(e.Code, 20004);
+            EXPECT_EQ(e.Code, BrokerCodeSignonNotCompleted);
         }
         EXPECT_FALSE(b->Connected());
         EXPECT_EQ(b->LastErrorText, "Sign-on was not completed.\n" + std::string(k.failure));
