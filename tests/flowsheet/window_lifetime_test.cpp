@@ -1,4 +1,4 @@
-// Taking the main window down runs none of its handlers: the pages' last signals and events, sent while Qt deletes them, find no tab rule, grid hook or chart behind them.
+// Taking the main window down runs none of its handlers: the pages' last signals and events, sent while Qt deletes them, find no tab rule, hook or chart behind them; the chart goes first.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -45,9 +45,11 @@ std::unique_ptr<TfrmZavuruzoredaz> shownWithHistory(bool clinicChosen)
     return window;
 }
 
-// Every page going away changes the tab in front; were the tab rules still
-// listening, the first case would ask for a clinic and the second for the
-// open dosing change to be accepted, from a window half taken down.
+// Qt deletes the pages after this class's part of the window is gone; their
+// last events and signals must reach none of its handlers, though every rule
+// is armed: no clinic (a tab change would ask for one), an open dosing change
+// on the Flowsheet tab (leaving it would ask to accept it). A handler reached
+// then is a use after destruction, which the sanitizer build reports.
 TEST(WindowLifetime, TakingTheWindowDownAsksNothing)
 {
     struct Case {
