@@ -1,25 +1,18 @@
-// Building the main window: assembling the header and the six tab pages, and the design-time set-up of the chart and the grid.
+// Building the main window: assembling the header and the six tab pages, the design-time set-up of the grid, and the lifetime every handler's connection and event hook is bound to.
 #include "flowsheet/fAnticoagulator.h"
 
-#include <QBrush>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
-#include <QColor>
+#include <QEvent>
 #include <QHeaderView>
-#include <QLineSeries>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QValueAxis>
 
 #include <algorithm>
+#include <utility>
 
 #include "common/widgets/WQCtrls.h"
+#include "flowsheet/fINRChart.h"
 #include "ui_DemographicsPage.h"
 #include "ui_EnterInfoPage.h"
 #include "ui_ExitPage.h"
@@ -41,6 +34,26 @@ int gridRowHeight(const QWidget *grid)
     return grid->fontMetrics().height() + 6;
 }
 
+// Runs a function for the events of one object; it returns whether the event
+// was dealt with. It watches one object and belongs to the window's
+// lifetime object, so it ends with the window's own part, not with the
+// widget it watches.
+class WindowEventHook : public QObject
+{
+public:
+    WindowEventHook(QObject *watched, std::function<bool(QEvent *)> hook, QObject *owner)
+        : QObject(owner), m_hook(std::move(hook))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return m_hook(event); }
+
+private:
+    std::function<bool(QEvent *)> m_hook;
+};
+
 } // namespace
 
 TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
@@ -56,7 +69,6 @@ TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
 {
     m_ui->setupUi(this);
     setupPages();
-    setupChart();
     setupGrid();
     setupDesignStates();
     setupTabOrder();
@@ -64,7 +76,21 @@ TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
     ConnectEntryHandlers();
 }
 
-TfrmZavuruzoredaz::~TfrmZavuruzoredaz() = default;
+// Qt deletes the pages only after this body and the members are gone, when
+// the object is no longer this class: their last signals (the current tab
+// changing as pages go, the focus moving on) and events must find no handler
+// of it. Deleting the chart and the lifetime object first ends every
+// connection and event hook of the window's handlers.
+TfrmZavuruzoredaz::~TfrmZavuruzoredaz()
+{
+    m_chart.reset();
+    m_lifetime.reset();
+}
+
+void TfrmZavuruzoredaz::hookEvents(QObject *watched, std::function<bool(QEvent *)> hook)
+{
+    new WindowEventHook(watched, std::move(hook), lifetime());
+}
 
 // Each form fills the placeholder widget of the main window's own form: the
 // header panel above the tabs and one page per tab. The order of the calls is
@@ -78,63 +104,6 @@ void TfrmZavuruzoredaz::setupPages()
     m_info->setupUi(m_ui->tsInfo);
     m_exit->setupUi(m_ui->tsExit);
     m_utils->setupUi(m_ui->tsSTAT);
-}
-
-// The INR chart: flat, no legend, a grey gradient behind a white plot area,
-// the INR axis fixed from 0 to 7 in steps of 1 and a date axis below; one
-// black line series with small square points.
-void TfrmZavuruzoredaz::setupChart()
-{
-    auto *chart = new QChart();
-    chart->setObjectName("chartINR");
-    chart->setTitle("INR");
-    QFont titleFont = chart->titleFont();
-    titleFont.setBold(true);
-    titleFont.setPointSize(11);
-    chart->setTitleFont(titleFont);
-    chart->legend()->hide();
-    chart->setBackgroundRoundness(0);
-
-    QLinearGradient background(0, 0, 0, 1);
-    background.setCoordinateMode(QGradient::ObjectBoundingMode);
-    background.setColorAt(0.0, QColor(235, 235, 235));
-    background.setColorAt(1.0, QColor(170, 170, 170));
-    chart->setBackgroundBrush(background);
-    chart->setPlotAreaBackgroundBrush(Qt::white);
-    chart->setPlotAreaBackgroundVisible(true);
-
-    serINR = new QLineSeries(chart);
-    serINR->setObjectName("serINR");
-    QPen line(Qt::black);
-    line.setWidth(1);
-    serINR->setPen(line);
-    serINR->setPointsVisible(true);
-    QImage square(5, 5, QImage::Format_ARGB32);
-    square.fill(Qt::black);
-    serINR->setLightMarker(square);
-    serINR->setMarkerSize(5);
-    chart->addSeries(serINR);
-
-    auto *axisLeft = new QValueAxis(chart);
-    axisLeft->setObjectName("axisLeft");
-    axisLeft->setRange(0, 7);
-    axisLeft->setTickType(QValueAxis::TicksDynamic);
-    axisLeft->setTickAnchor(0);
-    axisLeft->setTickInterval(1);
-    axisLeft->setLabelFormat("%d");
-    chart->addAxis(axisLeft, Qt::AlignLeft);
-    serINR->attachAxis(axisLeft);
-
-    auto *axisBottom = new QCategoryAxis(chart);
-    axisBottom->setObjectName("axisBottom");
-    axisBottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axisBottom->setLabelsAngle(-60);
-    chart->addAxis(axisBottom, Qt::AlignBottom);
-    serINR->attachAxis(axisBottom);
-
-    m_dem->chrtINR->setChart(chart);
-    m_dem->chrtINR->setRenderHint(QPainter::Antialiasing);
-    m_dem->chrtINR->setFocusPolicy(Qt::StrongFocus);
 }
 
 // The flow-sheet grid: a header row, no fixed column, grid lines, columns

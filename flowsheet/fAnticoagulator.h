@@ -15,19 +15,11 @@
 #include "encounter/fDovra.h"
 #include "flowsheet/fBridgeComment.h"
 #include "flowsheet/fCosign.h"
-#include "flowsheet/mChartScale.h"
-#include "flowsheet/mINRSeries.h"
 #include "flowsheet/mPatientState.h"
 
-class QChart;
 class QCloseEvent;
 class QEvent;
-class QGraphicsPolygonItem;
-class QGraphicsSimpleTextItem;
-class QGraphicsTextItem;
-class QLineSeries;
-class QPushButton;
-class QScrollBar;
+class TINRChart;
 struct TDosingPattern;
 struct TDosingRow;
 struct TClearINR;
@@ -59,6 +51,12 @@ class UtilitiesPage;
 // Information, Exit, Utilities), and m_ui for the menus and the tab control
 // pcMain itself. Each control's objectName is its name, so tests and tools
 // can also find it with findChild.
+//
+// Every connection and event hook of the window's handlers is bound to one
+// object the destructor deletes first (lifetime()); so is the INR chart,
+// which the window composes (inrChart()). While Qt takes the pages down, after
+// this class's part of the window is gone, their signals and events then
+// reach no handler.
 class TfrmZavuruzoredaz : public QMainWindow
 {
     Q_OBJECT
@@ -138,6 +136,9 @@ public:
     // F1: the help topic of the tab page holding the focus.
     int ContextHelpTopic() const;
 
+    // The INR chart of the Demographics tab: its drawing and navigation.
+    TINRChart *inrChart() const { return m_chart.get(); }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
@@ -145,7 +146,6 @@ protected:
 
 private:
     void setupPages();
-    void setupChart();
     void setupGrid();
     void setupDesignStates();
     void setupTabOrder();
@@ -159,8 +159,11 @@ private:
     std::unique_ptr<Ui::ExitPage> m_exit;
     std::unique_ptr<Ui::UtilitiesPage> m_utils;
 
-    // The INR chart's one line series; the chart view owns the chart and the chart owns it.
-    QLineSeries *serINR = nullptr;
+    // The context of every connection and the owner of every event hook of
+    // the window's handlers; the destructor deletes it before anything else.
+    QObject *lifetime() const { return m_lifetime.get(); }
+    std::unique_ptr<QObject> m_lifetime = std::make_unique<QObject>();
+    std::unique_ptr<TINRChart> m_chart;
 
     // ---- Start-up (fAnticoagulator_startup.cpp)
     void setupStartup();
@@ -261,33 +264,9 @@ private:
     // Chart: the mark above point j; the title for a goal ("INR  (Goal: 2.0-3.0)").
     QString serINRGetMarkText(int index) const;
     void SetINRChartTitle(const QString &goal);
-    // The marks above the points, then the chart laid out anew, after the
-    // points changed: at once, or once for a run of changes.
-    void refreshINRChart();
-    void scheduleINRChartRefresh();
-    void placeINRMarks();
 
-    // ---- The INR chart's drawing and its navigation along time (fAnticoagulator_chart.cpp)
+    // ---- The INR chart composed into the Demographics tab (fAnticoagulator_chart.cpp)
     void setupChartArea();
-    // Fits the shown stretch of time, the date labels, the marks and the
-    // navigation to the points and the plot area; run after every change.
-    void layoutINRChart();
-    void updateINRDateLabels();
-    void updateINRNavigation();
-    TPlotRoom INRPlotRoom() const;
-    std::vector<TMarkShape> INRMarkShapes();
-    TTimeWindow wholeINRHistory() const;
-    // The clinician's moves along time: zoom by factor around an x value,
-    // scroll by a share of the shown span, the whole history, the latest visits.
-    void zoomINRChart(double factor, double anchor);
-    void scrollINRChart(double shareOfSpan);
-    void showINRWindow(const TTimeWindow &window);
-    void showWholeINRHistory();
-    void showLatestINRs();
-    bool INRChartViewportEvent(QEvent *event);
-    bool INRChartKeyEvent(QEvent *event);
-    // The chart's title keeps its blanks as typed ("INR  (Goal: ...)").
-    void keepINRTitleBlanks();
     // Screen readers: what the chart shows, read when it gets the focus.
     void chrtINREnter();
 
@@ -340,7 +319,8 @@ private:
     // new-entry panel; run once by the constructor.
     void ConnectEntryHandlers();
     void connectDosingChange();
-    // Runs hook for the events of watched (true: the event was dealt with).
+    // Runs hook for the events of watched (true: the event was dealt with),
+    // for as long as the window is whole: the hook belongs to lifetime().
     void hookEvents(QObject *watched, std::function<bool(QEvent *)> hook);
     // "Change &daily dosing" / "&OK", and "&Cancel" of an open change.
     void btnDDClick();
@@ -428,26 +408,10 @@ private:
     std::function<void()> m_aboutViewer;
     // Activation: the window active in between was a message box.
     bool m_lostToMessageBox = false;
-    // The INR chart's points as the series holds them, and the mark above each.
-    std::vector<TINRPoint> m_inrPoints;
-    std::vector<QGraphicsSimpleTextItem *> m_inrMarks;
-    bool m_chartRefreshPending = false;
     // The last time of day the appointment-time picker accepted.
     QTime LastAcceptedTime;
     // Data row of the grid to show first once the grid is laid out (-1: none).
     int m_gridFirstRow = -1;
-    // The INR chart: which stretch of time it shows, and how it was chosen.
-    enum class TINRWindowMode { Latest, WholeHistory, Chosen };
-    TINRWindowMode m_inrWindowMode = TINRWindowMode::Latest;
-    TTimeWindow m_inrWindow;
-    bool m_inrLayingOut = false;
-    bool m_inrTitleFixing = false;
-    double m_inrDragX = -1; // viewport x of a drag along time, -1: none
-    QGraphicsTextItem *m_inrTitle = nullptr;
-    std::vector<QGraphicsPolygonItem *> m_inrOffScaleMarkers;
-    QWidget *m_inrNavigation = nullptr;
-    QScrollBar *m_inrScroll = nullptr;
-    QPushButton *m_inrHistory = nullptr;
     // Tab rules: the page in front before the last change; a rule putting a
     // page back in front runs no rule for that.
     QPointer<QWidget> m_mainPage;

@@ -3,19 +3,16 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QChart>
 #include <QChartView>
 #include <QColor>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextCursor>
-#include <QValueAxis>
 
 #include <utility>
 
@@ -23,6 +20,8 @@
 #include "common/ShortDate.h"
 #include "common/widgets/Speech.h"
 #include "common/widgets/WQFnWidgets.h"
+#include "flowsheet/fINRChart.h"
+#include "flowsheet/mINRSeries.h"
 #include "flowsheet/mRecordLayouts.h"
 #include "flowsheet/rCalls.h"
 #include "ui_DemographicsPage.h"
@@ -46,8 +45,9 @@ const QString kAllCaption = QStringLiteral("Percent in Goal (ALL):");
 
 void TfrmZavuruzoredaz::setupDisplayArea()
 {
-    connect(m_dem->btnCloseInstr, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnCloseInstrClick);
-    connect(m_dem->btnSwitch, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnSwitchClick);
+    connect(m_dem->btnCloseInstr, &QPushButton::clicked, lifetime(),
+            [this] { btnCloseInstrClick(); });
+    connect(m_dem->btnSwitch, &QPushButton::clicked, lifetime(), [this] { btnSwitchClick(); });
 
     // Entering the instructions puts the caret at their start, so they are
     // read from the top.
@@ -76,9 +76,9 @@ void TfrmZavuruzoredaz::setupDisplayArea()
     // A row is chosen by a click on any of its cells (also the cell already
     // current) or by moving to it with the keys; the current cell the grid
     // sets itself when it first gets the focus is no choice of the user's.
-    connect(grid, &QTableWidget::cellPressed, this,
+    connect(grid, &QTableWidget::cellPressed, lifetime(),
             [this](int row, int column) { stgACSelectCell(column, row + 1); });
-    connect(grid, &QTableWidget::currentCellChanged, this,
+    connect(grid, &QTableWidget::currentCellChanged, lifetime(),
             [this](int row, int column, int previousRow, int) {
                 if (row < 0 || previousRow < 0 || QApplication::mouseButtons() != Qt::NoButton)
                     return;
@@ -135,13 +135,9 @@ void TfrmZavuruzoredaz::scrollGridToRow(int row)
 void TfrmZavuruzoredaz::AddINRPoint(const QString &value, const QString &x, const QString &date,
                                     bool requireNonNegative)
 {
-    const int p = ::AddINRPoint(m_inrPoints, m_state.SeriesPoints, value, x, date, requireNonNegative);
-    if (p >= 0) {
-        const TINRPoint &point = m_inrPoints[size_t(p)];
-        serINR->insert(p, QPointF(point.X, point.Y));
-    }
-    // Also without a new point: a repeated result may have extended a mark.
-    scheduleINRChartRefresh();
+    m_chart->changePoints([&](std::vector<TINRPoint> &points) {
+        ::AddINRPoint(points, m_state.SeriesPoints, value, x, date, requireNonNegative);
+    });
 }
 
 // Outside results, offered from the last line to the first. An outside value
@@ -150,14 +146,9 @@ void TfrmZavuruzoredaz::AddINRPoint(const QString &value, const QString &x, cons
 // none yet or it is of a later day.
 void TfrmZavuruzoredaz::LoadOutsideINRs(const QStringList &lines)
 {
-    QValueAxis *axis = qobject_cast<QValueAxis *>(m_dem->chrtINR->chart()->axes(Qt::Vertical).value(0));
     for (qsizetype k = lines.size() - 1; k >= 0; --k) {
         const TINRResultLine inr = ParseOutsideINRLine(lines[k]);
-        if (axis != nullptr) {
-            const double raised = RaisedINRAxisMax(axis->max(), inr.Value);
-            if (raised != axis->max())
-                axis->setMax(raised);
-        }
+        m_chart->raiseAxisFor(inr.Value);
         AddINRPoint(inr.Value, inr.X, inr.Date, false);
     }
 
@@ -183,12 +174,12 @@ void TfrmZavuruzoredaz::LoadOutsideINRs(const QStringList &lines)
 
 QString TfrmZavuruzoredaz::serINRGetMarkText(int index) const
 {
-    return INRMarkText(m_inrPoints, m_state.SeriesPoints, index);
+    return INRMarkText(m_chart->points(), m_state.SeriesPoints, index);
 }
 
 void TfrmZavuruzoredaz::SetINRChartTitle(const QString &goal)
 {
-    m_dem->chrtINR->chart()->setTitle(QStringLiteral("INR  (Goal: ") + goal + u')');
+    m_chart->setTitle(QStringLiteral("INR  (Goal: ") + goal + u')');
 }
 
 // The last-INR panel against the goal: light green within the range, red

@@ -22,24 +22,6 @@
 
 namespace {
 
-// Runs a function for the events of one object; it returns whether the event
-// was dealt with. Owned by the object it watches.
-class EntryEventHook : public QObject
-{
-public:
-    EntryEventHook(QObject *watched, std::function<bool(QEvent *)> hook)
-        : QObject(watched), m_hook(std::move(hook))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override { return m_hook(event); }
-
-private:
-    std::function<bool(QEvent *)> m_hook;
-};
-
 using TDayBoxes = std::array<QLineEdit *, 7>;
 
 TDayBoxes tabletBoxes(const Ui::EnterInfoPage &ui)
@@ -123,11 +105,6 @@ void TfrmZavuruzoredaz::ConnectEntryHandlers()
     connectNewEntry();
 }
 
-void TfrmZavuruzoredaz::hookEvents(QObject *watched, std::function<bool(QEvent *)> hook)
-{
-    new EntryEventHook(watched, std::move(hook));
-}
-
 // Shortcuts (Ctrl or Meta held) and keys that type nothing (arrows, Tab,
 // Enter, Delete) are not typed characters and pass; the edit's own paste
 // goes through its change handler.
@@ -150,12 +127,12 @@ void TfrmZavuruzoredaz::filterTypedKeys(QLineEdit *box, std::function<bool(QChar
 
 void TfrmZavuruzoredaz::connectDosingChange()
 {
-    connect(m_info->btnDD, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnDDClick);
-    connect(m_info->btnCanDose, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnCanDoseClick);
-    connect(m_info->cboPS, &TWQComboBox::OnExit, this, &TfrmZavuruzoredaz::cboPSExit);
+    connect(m_info->btnDD, &QPushButton::clicked, lifetime(), [this] { btnDDClick(); });
+    connect(m_info->btnCanDose, &QPushButton::clicked, lifetime(), [this] { btnCanDoseClick(); });
+    connect(m_info->cboPS, &TWQComboBox::OnExit, lifetime(), [this] { cboPSExit(); });
 
     for (QLineEdit *box : tabletBoxes(*m_info)) {
-        connect(box, &QLineEdit::textChanged, this, [this, box] { edtCTChange(box); });
+        connect(box, &QLineEdit::textChanged, lifetime(), [this, box] { edtCTChange(box); });
         filterTypedKeys(box, [box](QChar key) { return DayBoxAcceptsKey(key, box->text()); });
         hookEvents(box, [this, box](QEvent *event) {
             if (isKeyRelease(event))
@@ -166,7 +143,7 @@ void TfrmZavuruzoredaz::connectDosingChange()
         });
     }
     for (QLineEdit *box : milligramBoxes(*m_info)) {
-        connect(box, &QLineEdit::textChanged, this, [this, box] { edtCMChange(box); });
+        connect(box, &QLineEdit::textChanged, lifetime(), [this, box] { edtCMChange(box); });
         filterTypedKeys(box, [box](QChar key) { return DayBoxAcceptsKey(key, box->text()); });
         hookEvents(box, [this](QEvent *event) {
             if (isKeyRelease(event))

@@ -21,19 +21,19 @@ void TfrmZavuruzoredaz::setupEntryArea()
 {
     // Ticking a button in code (start-up applies the loaded fee basis so)
     // runs its click behaviour as a user's click does.
-    connect(m_info->rbFeeNo, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_info->rbFeeNo, &QRadioButton::toggled, lifetime(), [this](bool on) {
         if (on)
             rbFeeNoClick();
     });
-    connect(m_info->rbFeePrim, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_info->rbFeePrim, &QRadioButton::toggled, lifetime(), [this](bool on) {
         if (on)
             rbFeePrimClick();
     });
-    connect(m_info->rbFeeSec, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_info->rbFeeSec, &QRadioButton::toggled, lifetime(), [this](bool on) {
         if (on)
             rbFeeSecClick();
     });
-    connect(m_info->btnNEntry, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnNEntryClick);
+    connect(m_info->btnNEntry, &QPushButton::clicked, lifetime(), [this] { btnNEntryClick(); });
 }
 
 // "&Update": the entry panel copies the last INR, its date, the note date and

@@ -95,40 +95,46 @@ bool clipboardHasText()
 
 void TfrmZavuruzoredaz::setupMenus()
 {
-    connect(m_ui->mnuExit, &QAction::triggered, this, &QWidget::close);
+    connect(m_ui->mnuExit, &QAction::triggered, lifetime(), [this] { close(); });
 
-    connect(m_ui->mnuEdit, &QMenu::aboutToShow, this, &TfrmZavuruzoredaz::mnuEditClick);
-    connect(m_ui->mnuUndo, &QAction::triggered, this, &TfrmZavuruzoredaz::mnuUndoClick);
-    connect(m_ui->mnuCut, &QAction::triggered, this, &TfrmZavuruzoredaz::mnuCutClick);
-    connect(m_ui->mnuCopy, &QAction::triggered, this, &TfrmZavuruzoredaz::mnuCopyClick);
-    connect(m_ui->mnuPaste, &QAction::triggered, this, &TfrmZavuruzoredaz::mnuPasteClick);
+    connect(m_ui->mnuEdit, &QMenu::aboutToShow, lifetime(), [this] { mnuEditClick(); });
+    connect(m_ui->mnuUndo, &QAction::triggered, lifetime(), [this] { mnuUndoClick(); });
+    connect(m_ui->mnuCut, &QAction::triggered, lifetime(), [this] { mnuCutClick(); });
+    connect(m_ui->mnuCopy, &QAction::triggered, lifetime(), [this] { mnuCopyClick(); });
+    connect(m_ui->mnuPaste, &QAction::triggered, lifetime(), [this] { mnuPasteClick(); });
 
-    connect(m_ui->mnuDemographics, &QAction::triggered, this, [this] { showMainTab(m_ui->tsDem, true); });
-    connect(m_ui->mnuPtPreferences, &QAction::triggered, this, [this] { showMainTab(m_ui->tsUp, true); });
-    connect(m_ui->mnuFlowsheet, &QAction::triggered, this, [this] { showMainTab(m_ui->tsFlow, true); });
-    connect(m_ui->mnuUtilities, &QAction::triggered, this, [this] { showMainTab(m_ui->tsSTAT, true); });
+    connect(m_ui->mnuDemographics, &QAction::triggered, lifetime(),
+            [this] { showMainTab(m_ui->tsDem, true); });
+    connect(m_ui->mnuPtPreferences, &QAction::triggered, lifetime(),
+            [this] { showMainTab(m_ui->tsUp, true); });
+    connect(m_ui->mnuFlowsheet, &QAction::triggered, lifetime(),
+            [this] { showMainTab(m_ui->tsFlow, true); });
+    connect(m_ui->mnuUtilities, &QAction::triggered, lifetime(),
+            [this] { showMainTab(m_ui->tsSTAT, true); });
     // The submenu's own item: opening it shows the tab, as choosing it would.
-    connect(m_ui->mnuEnterInfo, &QMenu::aboutToShow, this, [this] { showMainTab(m_ui->tsInfo, true); });
-    connect(m_ui->mnuOutsideLab, &QAction::triggered, this, [this] {
+    connect(m_ui->mnuEnterInfo, &QMenu::aboutToShow, lifetime(),
+            [this] { showMainTab(m_ui->tsInfo, true); });
+    connect(m_ui->mnuOutsideLab, &QAction::triggered, lifetime(), [this] {
         showMainTab(m_ui->tsInfo, false);
         m_info->pcInfo->setCurrentWidget(m_info->tsOLD);
     });
-    connect(m_ui->mnuNewEntry, &QAction::triggered, this, [this] {
+    connect(m_ui->mnuNewEntry, &QAction::triggered, lifetime(), [this] {
         showMainTab(m_ui->tsInfo, false);
         m_info->pcInfo->setCurrentWidget(m_info->tsNewFSEntry);
     });
-    connect(m_ui->mnuExitTab, &QAction::triggered, this,
+    connect(m_ui->mnuExitTab, &QAction::triggered, lifetime(),
             [this] { showMainTab(m_ui->tsExit, m_state.IsNewPatient != 1); });
 
-    connect(m_ui->mnuContents, &QAction::triggered, this, &TfrmZavuruzoredaz::mnuContentsClick);
-    connect(m_ui->mnuLastBrokerCall, &QAction::triggered, this, &TfrmZavuruzoredaz::mnuLastBrokerCallClick);
-    connect(m_ui->mnuAbout, &QAction::triggered, this, &TfrmZavuruzoredaz::mnuAboutClick);
+    connect(m_ui->mnuContents, &QAction::triggered, lifetime(), [this] { mnuContentsClick(); });
+    connect(m_ui->mnuLastBrokerCall, &QAction::triggered, lifetime(),
+            [this] { mnuLastBrokerCallClick(); });
+    connect(m_ui->mnuAbout, &QAction::triggered, lifetime(), [this] { mnuAboutClick(); });
 
     auto *help = new QAction(this);
     help->setObjectName(QStringLiteral("actContextHelp"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
     help->setShortcutContext(Qt::WindowShortcut);
-    connect(help, &QAction::triggered, this, &TfrmZavuruzoredaz::ContextHelp);
+    connect(help, &QAction::triggered, lifetime(), [this] { ContextHelp(); });
     addAction(help);
 }
 

@@ -19,10 +19,11 @@
 
 void TfrmZavuruzoredaz::connectNewEntry()
 {
-    connect(m_info->btnClose, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnCloseClick);
-    connect(m_info->btnCanEnt, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnCanEntClick);
-    connect(m_info->btnNoINR, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnNoINRClick);
-    connect(m_info->btnMissedAppt, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnMissedApptClick);
+    connect(m_info->btnClose, &QPushButton::clicked, lifetime(), [this] { btnCloseClick(); });
+    connect(m_info->btnCanEnt, &QPushButton::clicked, lifetime(), [this] { btnCanEntClick(); });
+    connect(m_info->btnNoINR, &QPushButton::clicked, lifetime(), [this] { btnNoINRClick(); });
+    connect(m_info->btnMissedAppt, &QPushButton::clicked, lifetime(),
+            [this] { btnMissedApptClick(); });
     // edtPtNoteKeyPress: Enter moves on to the comments.
     hookEvents(m_info->edtPtNote, [this](QEvent *event) {
         if (event->type() != QEvent::KeyPress)

@@ -55,12 +55,12 @@ void TfrmZavuruzoredaz::connectOutsideLab()
     filterTypedKeys(m_info->edtLoc, [](QChar key) { return LocationAcceptsKey(key); });
     filterTypedKeys(m_info->edtLPhone, [](QChar key) { return LabPhoneAcceptsKey(key); });
     filterTypedKeys(m_info->edtLFax, [](QChar key) { return LabPhoneAcceptsKey(key); });
-    connect(m_info->edtLoc, &QLineEdit::textChanged, this, &TfrmZavuruzoredaz::edtLocChange);
+    connect(m_info->edtLoc, &QLineEdit::textChanged, lifetime(), [this] { edtLocChange(); });
 
-    connect(m_info->btnINRClose, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnINRCloseClick);
-    connect(m_info->btnCancel, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnCancelClick);
-    connect(m_info->btnYHx, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnYHxClick);
-    connect(m_info->btnNHx, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnNHxClick);
+    connect(m_info->btnINRClose, &QPushButton::clicked, lifetime(), [this] { btnINRCloseClick(); });
+    connect(m_info->btnCancel, &QPushButton::clicked, lifetime(), [this] { btnCancelClick(); });
+    connect(m_info->btnYHx, &QPushButton::clicked, lifetime(), [this] { btnYHxClick(); });
+    connect(m_info->btnNHx, &QPushButton::clicked, lifetime(), [this] { btnNHxClick(); });
 }
 
 // Pasted text arrives with its line breaks: the location is one line.

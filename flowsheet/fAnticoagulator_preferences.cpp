@@ -102,16 +102,16 @@ const QString kComplexPatient = QStringLiteral("Complex Patient");
 
 void TfrmZavuruzoredaz::setupPreferencesArea()
 {
-    connect(m_header->cbxIndic, &TWQComboBox::OnChange, this, &TfrmZavuruzoredaz::cbxIndicChange);
-    connect(m_prefs->btnCUpdate, &QPushButton::clicked, this, &TfrmZavuruzoredaz::btnCUpdateClick);
-    connect(m_prefs->ckbPmsg, &QCheckBox::toggled, this, &TfrmZavuruzoredaz::ckbPmsgClick);
-    connect(m_prefs->ckbDC, &QCheckBox::toggled, this, &TfrmZavuruzoredaz::ckbDCClick);
-    connect(m_prefs->ckbBridging, &QCheckBox::toggled, this, &TfrmZavuruzoredaz::ckbBridgingClick);
-    connect(m_prefs->ckbBridgeComments, &QCheckBox::toggled, this,
-            &TfrmZavuruzoredaz::ckbBridgeCommentsClick);
-    onContentChange(m_prefs->memSpInE, this, [this] { memSpInEChange(); });
-    onContentChange(m_prefs->memRisk, this, [this] { memRiskChange(); });
-    onContentChange(m_prefs->memPeople, this, [this] { memPeopleChange(); });
+    connect(m_header->cbxIndic, &TWQComboBox::OnChange, lifetime(), [this] { cbxIndicChange(); });
+    connect(m_prefs->btnCUpdate, &QPushButton::clicked, lifetime(), [this] { btnCUpdateClick(); });
+    connect(m_prefs->ckbPmsg, &QCheckBox::toggled, lifetime(), [this] { ckbPmsgClick(); });
+    connect(m_prefs->ckbDC, &QCheckBox::toggled, lifetime(), [this] { ckbDCClick(); });
+    connect(m_prefs->ckbBridging, &QCheckBox::toggled, lifetime(), [this] { ckbBridgingClick(); });
+    connect(m_prefs->ckbBridgeComments, &QCheckBox::toggled, lifetime(),
+            [this] { ckbBridgeCommentsClick(); });
+    onContentChange(m_prefs->memSpInE, lifetime(), [this] { memSpInEChange(); });
+    onContentChange(m_prefs->memRisk, lifetime(), [this] { memRiskChange(); });
+    onContentChange(m_prefs->memPeople, lifetime(), [this] { memPeopleChange(); });
 }
 
 // Fills the indication list for the visit's date. A clinic whose indication

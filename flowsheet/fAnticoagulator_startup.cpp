@@ -92,13 +92,13 @@ void TfrmZavuruzoredaz::setupStartup()
     qApp->installEventFilter(this);
     // The window stops staying on top at the user's first action on it (not
     // at the tab start-up itself chooses).
-    connect(m_ui->pcMain, &QTabWidget::currentChanged, this, [this] {
+    connect(m_ui->pcMain, &QTabWidget::currentChanged, lifetime(), [this] {
         if (LoadStage == LoadStageComplete)
             MakeNormalWindow();
     });
     m_ui->tsDem->installEventFilter(this);
     m_header->cbxINRGoal->installEventFilter(this);
-    connect(m_header->cbxIndic, &TWQComboBox::OnClick, this, &TfrmZavuruzoredaz::MakeNormalWindow);
+    connect(m_header->cbxIndic, &TWQComboBox::OnClick, lifetime(), [this] { MakeNormalWindow(); });
 }
 
 void TfrmZavuruzoredaz::FormCreate()

@@ -15,8 +15,9 @@
 void TfrmZavuruzoredaz::setupTabRules()
 {
     m_mainPage = m_ui->pcMain->currentWidget();
-    connect(m_ui->pcMain, &QTabWidget::currentChanged, this, &TfrmZavuruzoredaz::pcMainCurrentChanged);
-    connect(m_info->pcInfo, &QTabWidget::currentChanged, this, &TfrmZavuruzoredaz::pcInfoChange);
+    connect(m_ui->pcMain, &QTabWidget::currentChanged, lifetime(),
+            [this](int index) { pcMainCurrentChanged(index); });
+    connect(m_info->pcInfo, &QTabWidget::currentChanged, lifetime(), [this] { pcInfoChange(); });
 }
 
 // Leaving the Flowsheet tab comes first (it may put the tab back in front),

@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -122,6 +123,10 @@ TEST_F(StartupDisplayTest, RepeatedResultsShareOnePointAndEveryMarkStaysWithItsP
     probe.AddINRPoint("abc", "116", "01/26/26", true);  // no number: not plotted
     probe.AddINRPoint("2.4", "90", "12/31/25", true);   // before all others: index 0
 
+    // The series, labels and marks are rebuilt once for the run of points.
+    EXPECT_TRUE(probe.chartRefreshPending());
+    probe.settleChart();
+    EXPECT_FALSE(probe.chartRefreshPending());
     ASSERT_EQ(series()->count(), 3);
     EXPECT_EQ(series()->at(0), QPointF(90, 2.4));
     EXPECT_EQ(series()->at(1), QPointF(100, 8.0));
@@ -129,22 +134,36 @@ TEST_F(StartupDisplayTest, RepeatedResultsShareOnePointAndEveryMarkStaysWithItsP
     const QStringList marks = {"2.4", "8.0 / >8.0", "<1.0"};
     for (int j = 0; j < 3; ++j)
         EXPECT_EQ(probe.serINRGetMarkText(j), marks[j]) << "point " << j;
-    // Labels and marks are rebuilt once for the run of points.
-    EXPECT_TRUE(probe.chartRefreshPending());
-    probe.settleChart();
-    EXPECT_FALSE(probe.chartRefreshPending());
     EXPECT_EQ(probe.markItemTexts(), marks);
     EXPECT_EQ(bottomAxis()->categoriesLabels(), QStringList({"12/31/25", "01/10/26", "01/20/26"}));
     EXPECT_EQ(bottomAxis()->endValue("01/10/26"), 100);
 
     // Two identical results: one point, one value on its mark.
     probe.AddINRPoint("2.4", "90", "12/31/25", true);
+    probe.settleChart();
     EXPECT_EQ(series()->count(), 3);
     EXPECT_EQ(probe.serINRGetMarkText(0), "2.4");
 
     // An outside result is plotted even when negative.
     probe.AddINRPoint("-0.5", "120", "02/01/26", false);
+    probe.settleChart();
     EXPECT_EQ(series()->count(), 4);
+}
+
+TEST_F(StartupDisplayTest, ARunOfNewPointsFillsTheSeriesInOneCall)
+{
+    QSignalSpy added(series(), &QXYSeries::pointAdded);
+    QSignalSpy replaced(series(), &QXYSeries::pointsReplaced);
+    // Offered newest first, as start-up offers the laboratory's lines.
+    for (int i = 49; i >= 0; --i)
+        probe.AddINRPoint(QStringLiteral("2.%1").arg(i % 10), QString::number(100 + i), QStringLiteral("d%1").arg(i),
+                          true);
+    probe.settleChart();
+    EXPECT_EQ(added.count(), 0);
+    EXPECT_EQ(replaced.count(), 1);
+    ASSERT_EQ(series()->count(), 50);
+    EXPECT_EQ(series()->at(0), QPointF(100, 2.0));
+    EXPECT_EQ(series()->at(49), QPointF(149, 2.9));
 }
 
 TEST_F(StartupDisplayTest, MarksStandAboveTheirPointsOnTheShownChart)
@@ -173,6 +192,7 @@ TEST_F(StartupDisplayTest, OutsideResultsAboveSevenRaiseTheAxisAndLaboratoryResu
     EXPECT_DOUBLE_EQ(leftAxis()->max(), 9.4); // 8.1, offered after 9.4's point, does not lower it
     probe.LoadOutsideINRs({">11^80^01/31/26"});
     EXPECT_DOUBLE_EQ(leftAxis()->max(), 11);
+    probe.settleChart();
     EXPECT_EQ(series()->count(), 4);
 }
 

@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "flowsheet/fAnticoagulator.h"
+#include "flowsheet/fINRChart.h"
 
 struct TfrmZavuruzoredazProbe {
     TfrmZavuruzoredaz &w;
 
     TPatientState &state() { return w.m_state; }
+    // The INR chart the window composes.
+    TINRChart &chart() const { return *w.inrChart(); }
     void setLoadStage(int stage) { w.LoadStage = stage; }
     int loadStage() const { return w.LoadStage; }
 
@@ -26,32 +29,32 @@ struct TfrmZavuruzoredazProbe {
     void LoadOutsideINRs(const QStringList &lines) { w.LoadOutsideINRs(lines); }
     // Lets the chart's deferred rebuild of labels and marks run.
     void settleChart() { QCoreApplication::processEvents(); }
-    bool chartRefreshPending() const { return w.m_chartRefreshPending; }
+    bool chartRefreshPending() const { return chart().refreshPending(); }
     QString serINRGetMarkText(int j) const { return w.serINRGetMarkText(j); }
     // The texts of the mark items above the points, in point order.
     QStringList markItemTexts() const
     {
         QStringList texts;
-        for (const auto *mark : w.m_inrMarks)
+        for (const auto *mark : chart().markItems())
             texts << mark->text();
         return texts;
     }
-    std::vector<QGraphicsSimpleTextItem *> markItems() const { return w.m_inrMarks; }
+    std::vector<QGraphicsSimpleTextItem *> markItems() const { return chart().markItems(); }
     void SetINRChartTitle(const QString &goal) { w.SetINRChartTitle(goal); }
     // The title item as the chart renders it.
-    QGraphicsTextItem *renderedChartTitle() const { return w.m_inrTitle; }
+    QGraphicsTextItem *renderedChartTitle() const { return chart().titleItem(); }
     // The chart's stretch of time and the clinician's moves along it.
-    TTimeWindow inrWindow() const { return w.m_inrWindow; }
-    TTimeWindow wholeINRHistory() const { return w.wholeINRHistory(); }
-    void layoutINRChart() { w.layoutINRChart(); }
-    void zoomINRChart(double factor, double anchor) { w.zoomINRChart(factor, anchor); }
-    void scrollINRChart(double share) { w.scrollINRChart(share); }
-    void showWholeINRHistory() { w.showWholeINRHistory(); }
-    void showLatestINRs() { w.showLatestINRs(); }
-    void showINRWindow(const TTimeWindow &window) { w.showINRWindow(window); }
+    TTimeWindow inrWindow() const { return chart().shownWindow(); }
+    TTimeWindow wholeINRHistory() const { return chart().wholeHistory(); }
+    void layoutINRChart() { chart().layout(); }
+    void zoomINRChart(double factor, double anchor) { chart().zoom(factor, anchor); }
+    void scrollINRChart(double share) { chart().scroll(share); }
+    void showWholeINRHistory() { chart().showWholeHistory(); }
+    void showLatestINRs() { chart().showLatest(); }
+    void showINRWindow(const TTimeWindow &window) { chart().showWindow(window); }
     // The arrows of values beyond the INR axis, one slot per point (nullptr: none).
-    std::vector<QGraphicsPolygonItem *> offScaleMarkers() const { return w.m_inrOffScaleMarkers; }
-    const std::vector<TINRPoint> &inrPoints() const { return w.m_inrPoints; }
+    std::vector<QGraphicsPolygonItem *> offScaleMarkers() const { return chart().offScaleMarkers(); }
+    const std::vector<TINRPoint> &inrPoints() const { return chart().points(); }
     // The grid's row selection (rows from 1) and "&Switch".
     void stgACSelectCell(int column, int row) { w.stgACSelectCell(column, row); }
     void btnSwitchClick() { w.btnSwitchClick(); }
