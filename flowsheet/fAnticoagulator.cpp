@@ -18,6 +18,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <memory>
 
 #include "common/WQCtrls.h"
 #include "ui_DemographicsPage.h"
@@ -132,6 +133,8 @@ void TfrmZavuruzoredaz::setupChart()
     chart->addAxis(axisBottom, Qt::AlignBottom);
     serINR->attachAxis(axisBottom);
 
+    // The view gives up the empty chart it was made with but does not delete it.
+    std::unique_ptr<QChart> madeWith(m_dem->chrtINR->chart());
     m_dem->chrtINR->setChart(chart);
     m_dem->chrtINR->setRenderHint(QPainter::Antialiasing);
     m_dem->chrtINR->setFocusPolicy(Qt::StrongFocus);
