@@ -136,6 +136,10 @@ TWQComboBox::~TWQComboBox()
 {
     if (m_dropped)
         qApp->removeEventFilter(this);
+    // The base destructor takes the focus from a focused combo, and the
+    // application reports that change: by then this is no combo any more, so
+    // it must not hear it.
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 void TWQComboBox::setStyle(TWQComboStyle style)

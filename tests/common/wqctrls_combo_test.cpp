@@ -400,6 +400,27 @@ TEST_F(ComboTest, tab_leaves_the_combo_closing_its_list)
     EXPECT_EQ(combo->Edit()->selectedText(), "b"); // AutoSelect
 }
 
+// A dialog may delete a combo that has the focus and its list open: the
+// combo hears nothing while it is being destroyed, and the dialog goes on.
+TEST_F(ComboTest, DeletingTheFocusedOpenComboLeavesTheDialogWorking)
+{
+    combo->Items.Assign(QStringList{"a", "b"});
+    showActive();
+    key(Qt::Key_F4);
+    ASSERT_TRUE(combo->DropDownOpen());
+    ASSERT_TRUE(combo->Edit()->hasFocus());
+    events.clear();
+
+    delete combo;
+    combo = nullptr;
+    EXPECT_EQ(events, Events{});
+
+    other->setFocus();
+    QTest::keyClicks(other, "x");
+    QTest::mouseClick(dialog.get(), Qt::LeftButton, {}, QPoint(300, 100));
+    EXPECT_EQ(other->text(), "x");
+}
+
 TEST_F(ComboTest, clicking_an_item_chooses_it_and_release_closes_the_list)
 {
     combo->setPieces("2");
