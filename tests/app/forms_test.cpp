@@ -150,15 +150,4 @@ TEST(AboutForm, ok_closes_it)
     EXPECT_EQ(about.result(), QDialog::Accepted);
 }
 
-// Pictures for review: scripts/screenshots.sh runs this with
-// --gtest_also_run_disabled_tests; TANDEO_SCREENSHOT_DIR names the folder.
-TEST(AppFormsScreenshots, DISABLED_RenderSplashAndAbout)
-{
-    const FormChecks::ScreenshotFolder shots;
-    TfrmSplashTandeo splash(nullptr, programFile());
-    shots.save(&splash, "splash");
-    TfrmAboutTandeo about(nullptr, programFile());
-    shots.save(&about, "about");
-}
-
 } // namespace

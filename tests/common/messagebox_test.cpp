@@ -15,6 +15,7 @@
 
 #include "common/MessageBox.h"
 #include "common/widgets/MessageBoxWindow.h"
+#include "support/ModalWatch.h"
 #include "support/ScriptedMessageBoxes.h"
 
 namespace {
@@ -182,6 +183,7 @@ TEST_F(RealMessageBox, returns_the_identifier_of_the_button_clicked)
         {65, QMessageBox::Ok, IDOK},      {65, QMessageBox::Cancel, IDCANCEL},
         {17, QMessageBox::Cancel, IDCANCEL}, {48, QMessageBox::Ok, IDOK},
     };
+    const ExpectModal realBoxes(QStringLiteral("Test"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.flags);
         clickWhenShown(c.click);

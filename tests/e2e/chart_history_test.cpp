@@ -1,12 +1,9 @@
-// The INR chart and the flow sheet of the demonstration patients as start-up shows them: the long history opens on its latest visits with every mark readable and the rest one gesture away; pictures of the Demographics and Flowsheet tabs for review.
+// The INR chart and the flow sheet of the demonstration patients as start-up shows them: the long history opens on its latest visits with every mark readable and the rest one gesture away.
 #include <QChart>
 #include <QChartView>
-#include <QDir>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 
 #include "common/ShortDate.h"
@@ -106,67 +103,6 @@ TEST_F(ChartHistoryTest, ALaboratoryValueAboveTheScaleIsDrawnAtTheEdgeWithItsMar
     EXPECT_TRUE(probe.markItems()[j]->isVisible());
     EXPECT_EQ(probe.markItems()[j]->text(), "9.4");
     EXPECT_TRUE(chart->plotArea().contains(probe.markItems()[j]->sceneBoundingRect()));
-}
-
-// Pictures of the Demographics and Flowsheet tabs for the two-year and the
-// ten-year patients, the ten-year chart also over its whole history, and the
-// two-year chart with a value above the scale.
-class DISABLED_ChartScreenshots : public ChartHistoryTest
-{
-protected:
-    void save(const std::string &name)
-    {
-        QString folder = qEnvironmentVariable("TANDEO_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            folder = QStringLiteral("screenshots");
-        QDir().mkpath(folder);
-        QCoreApplication::processEvents();
-        const QString path = folder + u'/' + QString::fromStdString(name) + QStringLiteral(".png");
-        EXPECT_TRUE(window().grab().save(path)) << path.toStdString();
-    }
-    void saveTabs(TfrmZavuruzoredazProbe &probe, const std::string &name)
-    {
-        save(name + "-demographics");
-        probe.find<QTabWidget>("pcMain")->setCurrentWidget(probe.find("tsFlow"));
-        QTableWidget *grid = probe.find<QTableWidget>("stgAC");
-        // The last entry chosen, as a click on its row would.
-        const int last = grid->rowCount() - 1;
-        grid->setCurrentCell(last, 0);
-        probe.stgACSelectCell(0, last + 1);
-        save(name + "-flowsheet");
-        // The complications of the last entry that has some.
-        for (int r = last; r >= 0; --r) {
-            if (grid->item(r, TfrmZavuruzoredaz::ColComp)->text() == " *") {
-                grid->setCurrentCell(r, TfrmZavuruzoredaz::ColComp);
-                probe.stgACSelectCell(TfrmZavuruzoredaz::ColComp, r + 1);
-                save(name + "-flowsheet-complications");
-                break;
-            }
-        }
-        probe.find<QTabWidget>("pcMain")->setCurrentWidget(probe.find("tsDem"));
-    }
-};
-
-TEST_F(DISABLED_ChartScreenshots, TwoYears)
-{
-    TfrmZavuruzoredazProbe probe = show(demo::Established);
-    saveTabs(probe, "chart-101-two-years");
-}
-
-TEST_F(DISABLED_ChartScreenshots, TenYears)
-{
-    TfrmZavuruzoredazProbe probe = show(demo::LongHistory);
-    saveTabs(probe, "chart-109-ten-years");
-    probe.showWholeINRHistory();
-    save("chart-109-ten-years-whole-history");
-}
-
-TEST_F(DISABLED_ChartScreenshots, AboveTheScale)
-{
-    sql("INSERT INTO lab_results (dfn, test, value, collected) VALUES (101, 'INR', '9.4', ?)",
-        {isoDaysAgo(3) + "T08:30:00"});
-    show(demo::Established);
-    save("chart-101-above-scale-demographics");
 }
 
 } // namespace

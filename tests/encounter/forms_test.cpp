@@ -3,7 +3,6 @@
 // plus the screenshot renderer (disabled unless asked for).
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -146,22 +145,6 @@ TEST(DovraForm, is_a_fixed_dialog_that_cancel_ends_with_the_cancel_result)
     QTest::mouseClick(find<QPushButton>(&form, "btnCancel"), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
-}
-
-// Pictures for review: scripts/screenshots.sh runs this with
-// --gtest_also_run_disabled_tests; TANDEO_SCREENSHOT_DIR names the folder.
-TEST(EncounterFormsScreenshots, DISABLED_RenderDovra)
-{
-    const FormChecks::ScreenshotFolder shots;
-    TfrmDovra form;
-    find<QPlainTextEdit>(&form, "memSvcConn")
-        ->setPlainText("Service Connected: 70%\nRated Disabilities:\n  TINNITUS (10%)\n"
-                       "  KNEE CONDITION (30%)\n  HYPERTENSION (10%)");
-    find<QAbstractButton>(&form, "chkSCNo")->setChecked(true);
-    find<QAbstractButton>(&form, "chkCVYes")->setChecked(true);
-    for (const char *name : {"chkIRYes", "chkIRNo", "chkSHDYes", "chkSHDNo"})
-        find(&form, name)->setEnabled(false);
-    shots.save(&form, "dovra");
 }
 
 } // namespace

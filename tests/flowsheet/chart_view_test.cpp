@@ -4,7 +4,6 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QDir>
 #include <QFontMetricsF>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
@@ -254,29 +253,6 @@ TEST_F(ChartViewTest, AValueBeyondTheAxisIsDrawnAtItsEdgeUntilTheAxisTakesItIn)
     QCoreApplication::processEvents();
     EXPECT_FALSE(probe.offScaleMarkers()[1]->isVisible());
     EXPECT_TRUE(probe.markItems()[1]->isVisible());
-}
-
-// A picture of a chart with four hundred weekly results, opened on the
-// latest, zoomed out twice, and over the whole history.
-TEST_F(ChartViewTest, DISABLED_ChartViewScreenshots)
-{
-    addWeekly(400);
-    probe.AddINRPoint("9.4", QString::number(1000 + 7 * 398 + 3), "w398b", true);
-    probe.SetINRChartTitle("2.0-3.0");
-    showChart();
-    QString folder = qEnvironmentVariable("TANDEO_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral("screenshots");
-    QDir().mkpath(folder);
-    const auto save = [&](const char *name) {
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(view()->grab().save(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")));
-    };
-    save("chart-400-points-latest");
-    wheel(-3);
-    save("chart-400-points-zoomed-out");
-    probe.showWholeINRHistory();
-    save("chart-400-points-whole-history");
 }
 
 } // namespace

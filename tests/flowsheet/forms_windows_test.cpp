@@ -1,7 +1,6 @@
 // The Exit and Utilities tab pages, the cosigner window and the bridging
 // comments dialog: every control the program relies on exists with its name,
-// type, caption, hint, limit and initial state; plus the screenshot renderer
-// (disabled unless asked for).
+// type, caption, hint, limit and initial state.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -444,118 +443,6 @@ TEST_F(BridgeCommentForm, ok_accepts_and_cancel_or_escape_rejects)
             QTest::mouseClick(find<QPushButton>(&dialog, c.how), Qt::LeftButton);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), c.result);
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Pictures for review: scripts/screenshots.sh runs this with
-// --gtest_also_run_disabled_tests; TANDEO_SCREENSHOT_DIR names the folder.
-
-TEST(FormsWindowsScreenshots, DISABLED_RenderPagesAndWindows)
-{
-    const FormChecks::ScreenshotFolder shots;
-    {
-        std::unique_ptr<QWidget> page(CreateExitPage());
-        QWidget *p = page.get();
-        page->resize(1180, 720);
-        find<QDateEdit>(p, "dtpNextApp")->setDate(QDate::currentDate().addDays(28));
-        find<QLineEdit>(p, "edtICD9")->setText("I48.91");
-        shots.save(p, "exit");
-
-        // Appointment times, no-draw days and pending consults shown.
-        find(p, "dtpAppTime")->show();
-        find(p, "dtpAppTime")->setEnabled(true);
-        find<QLabel>(p, "lblNoDraw")->setText("Mon Fri");
-        find(p, "pnlNoDraw")->show();
-        find<TWQListBox>(p, "lbxConsult")->Items.Add("ANTICOAGULATION CONSULT  12/01/25^4711");
-        find(p, "pnlConsult")->show();
-        shots.save(p, "exit_times_nodraw_consults");
-
-        find(p, "pnlLettNote")->hide();
-        find<QDateEdit>(p, "dtpMA")->setDate(QDate::currentDate().addDays(-1));
-        find<QLabel>(p, "lblNAppt")->setText(QDate::currentDate().addDays(28).toString("MM/dd/yy"));
-        find(p, "gbxMA")->show();
-        shots.save(p, "exit_missed_appointment_letter");
-        find(p, "gbxMA")->hide();
-
-        find(p, "gbxCA")->show();
-        find<QRadioButton>(p, "rbMC")->setChecked(true);
-        find(p, "pnlMChange")->show();
-        shots.save(p, "exit_completed_visit_letter_meds_changed");
-        find<QRadioButton>(p, "rbNoMC")->setChecked(true);
-        find(p, "pnlMChange")->hide();
-        find<QPlainTextEdit>(p, "memCL")
-            ->setPlainText("Please do not make any changes in your weekly dosages.  Continue weekly "
-                           "schedule as below.");
-        find(p, "lblCL")->show();
-        find(p, "memCL")->show();
-        find<QPushButton>(p, "btnCVL")->setText("&Preview/Print");
-        find(p, "btnCVL")->setEnabled(true);
-        shots.save(p, "exit_completed_visit_letter_no_change");
-        find(p, "gbxCA")->hide();
-
-        find(p, "gbxDC")->show();
-        shots.save(p, "exit_discharge_reasons");
-        find<QAbstractButton>(p, "ckbPtDC")->setChecked(true);
-        find(p, "edtPDC")->setEnabled(true);
-        find(p, "dtpDC")->setEnabled(true);
-        find(p, "ckbOther")->hide();
-        find(p, "memDC")->show();
-        shots.save(p, "exit_discharge_reasons_dc_by");
-
-        // An interim note: the editor fills the page.
-        for (const char *name : {"gbxReturnForINR", "gbxLabs", "gbxDovra", "btnComp", "btnTempSave",
-                                 "pnlDCTop", "btnDCGClose", "pnlConsult"})
-            find(p, name)->hide();
-        auto *gbxDC = find<QGroupBox>(p, "gbxDC");
-        gbxDC->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        gbxDC->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        gbxDC->setTitle("Interim Progress Note");
-        for (const char *name : {"pnlDCNote", "lblDCSign", "edtSigDC"})
-            find(p, name)->show();
-        find(p, "btnDCsign")->setEnabled(true);
-        find<QPushButton>(p, "btnDCsign")->setText("&Submit Note");
-        find<QPushButton>(p, "btnDC")->setText("&Cancel");
-        find<QPlainTextEdit>(p, "memDCnote")
-            ->setPlainText("Patient continues to be followed in the Anticoagulation Clinic.\n\n"
-                           "Primary Indication: Atrial fibrillation (ICD-10-CM I48.91)\n"
-                           "  INR Target Range: 2.0-3.0\n\n"
-                           "      Sun   Mon   Tue   Wed   Thu   Fri   Sat      Tot\n"
-                           "tab     1   1.5     1     1     1   1.5     1      8\n"
-                           "mgs     5   7.5     5     5     5   7.5     5     40\n");
-        shots.save(p, "exit_note_editor");
-    }
-    {
-        std::unique_ptr<QWidget> page(CreateUtilitiesPage());
-        QWidget *p = page.get();
-        page->resize(1180, 720);
-        shots.save(p, "utilities");
-        find(p, "pnlXPC")->show();
-        find(p, "pnlPtLookUp")->show();
-        auto *locked = find<TWQComboBox>(p, "orbxPTlU");
-        locked->Items.Add("42^PATIENT,TEST^6789");
-        locked->Items.Add("43^PATIENT,OTHER^1234");
-        locked->setItemIndex(0);
-        find<QLabel>(p, "lblXPC")->setText("ANTICOAG CLINIC: 68% Last 30 days.");
-        find<QPlainTextEdit>(p, "memXPC")->setPlainText("PATIENT,ONE     2.1-3.0   1.6\nPATIENT,TWO     no INR");
-        find<QLabel>(p, "lblBOX")->setText("ANTICOAG CLINIC: Forty-five Day Clinic Load");
-        find<QPlainTextEdit>(p, "memTWeek")->setPlainText("12/02/25   14\n12/03/25   9\n12/04/25   17");
-        find(p, "sbxXPC")->show();
-        shots.save(p, "utilities_results");
-    }
-    {
-        TfrmCosign form;
-        auto *list = find<TWQListBox>(&form, "lbCoSign");
-        list->Items.Add("7^SMITH,JOHN^Pharmacist");
-        list->Items.Add("9^SMYTHE,ANNE^Physician");
-        find<QLineEdit>(&form, "edtCoSign")->setText("SMITH,JOHN");
-        find<QPushButton>(&form, "butXCoSign")->setText("&Cancel Note");
-        shots.save(&form, "cosign");
-    }
-    {
-        TBridgeCommentDlg dialog;
-        find<QPlainTextEdit>(&dialog, "memBridging")->setPlainText("Enoxaparin 1 mg/kg q12h\nHold 24 h before surgery");
-        shots.save(&dialog, "bridging_comments");
     }
 }
 

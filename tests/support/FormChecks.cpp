@@ -5,8 +5,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,19 +106,6 @@ void checkLimits(QObject *root, const std::vector<Limit> &limits)
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->maxLength(), l.maxLength);
     }
-}
-
-ScreenshotFolder::ScreenshotFolder() : m_dir(qEnvironmentVariable("TANDEO_SCREENSHOT_DIR", "screenshots"))
-{
-    QDir().mkpath(m_dir);
-}
-
-void ScreenshotFolder::save(QWidget *w, const char *name) const
-{
-    w->show();
-    QApplication::processEvents();
-    const QString path = m_dir + "/" + QString::fromLatin1(name) + ".png";
-    EXPECT_TRUE(w->grab().save(path)) << path.toStdString();
 }
 
 } // namespace FormChecks

@@ -1,8 +1,7 @@
 #pragma once
 // Checks of a form against tables of its named controls: each control's
 // class, caption and hint, and the initial state, check mark and length limit
-// the form gives it; plus the lookup by name and the screenshot folder the
-// form tests share.
+// the form gives it; plus the lookup by name the form tests share.
 
 #include <QObject>
 #include <QString>
@@ -69,18 +68,5 @@ void checkControls(QObject *root, const std::vector<Control> &controls);
 void checkStates(QObject *root, const std::vector<State> &states);
 void checkChecks(QObject *root, const std::vector<Checked> &checks);
 void checkLimits(QObject *root, const std::vector<Limit> &limits);
-
-// The folder for pictures of the forms: TANDEO_SCREENSHOT_DIR, else
-// "screenshots"; created when it does not exist.
-class ScreenshotFolder
-{
-public:
-    ScreenshotFolder();
-    // Shows w, lets it paint, and saves its picture as <name>.png.
-    void save(QWidget *w, const char *name) const;
-
-private:
-    QString m_dir;
-};
 
 } // namespace FormChecks

@@ -69,13 +69,8 @@ void ModalDriver::poll()
     }
     if (std::chrono::steady_clock::now() - m_waitingSince > m_unexpectedTimeout) {
         m_unexpected.push_back(modal->windowTitle());
-        ADD_FAILURE() << "unexpected modal window \"" << modal->windowTitle().toStdString() << "\" ("
-                      << modal->metaObject()->className() << ") rejected";
         m_lastHandled = modal;
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-        else
-            modal->close();
+        ModalWatch::failAndClose(*modal, "unexpected modal window");
     }
 }
 

@@ -13,10 +13,12 @@
 //
 // Each step waits for the active modal window to be of its class (and, when
 // given, to have its title); the step then runs from a fresh timer event, so
-// a window that the action opens in turn is served by the next step. A modal
-// window that no step expects for unexpectedTimeout() is rejected and the
-// test fails, so a forgotten window never hangs a run. Steps left over when
-// the driver is destroyed fail the test unless allowUnused() was called.
+// a window that the action opens in turn is served by the next step. While a
+// driver lives it claims every modal window from the watch of the test main
+// (ModalWatch.h): a window that no step expects for unexpectedTimeout() (it
+// may close by itself meanwhile) is rejected and the test fails, so a
+// forgotten window never hangs a run. Steps left over when the driver is
+// destroyed fail the test unless allowUnused() was called.
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
@@ -31,7 +33,9 @@
 #include <typeinfo>
 #include <vector>
 
-class ModalDriver : public QObject
+#include "support/ModalWatch.h"
+
+class ModalDriver : public QObject, public ModalScript
 {
     Q_OBJECT
 public:
@@ -68,6 +72,9 @@ public:
     // Processes events until every queued step has run (true) or the time is
     // up (false).
     bool waitUntilDone(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    // Every modal window is this driver's to act on or to reject.
+    bool claims(QWidget &) override { return true; }
 
 private:
     struct Step {

@@ -13,6 +13,10 @@
 // user. Answers left unused when the
 // object is destroyed fail the test too, unless allowUnusedAnswers() was
 // called.
+//
+// Every other modal window follows the same rule: one that no test scripted
+// (with a ModalDriver or an ExpectModal) fails the test and is closed; see
+// ModalWatch.h.
 #pragma once
 
 #include <QString>
