@@ -13,8 +13,7 @@ class TfrmAboutTandeo;
 
 // "About Tandeo": the version values of the program file and its CRC-32, with
 // "OK" closing the window. Created each time it is shown.
-class TfrmAboutTandeo : public QDialog
-{
+class TfrmAboutTandeo : public QDialog {
     Q_OBJECT
 
 public:

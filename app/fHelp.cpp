@@ -45,8 +45,8 @@ QUrl HelpTopicUrl(int topic)
         {1500, "utilities.html", ""},
     };
     // Any other topic (0: the contents) opens the contents page.
-    const auto found = std::find_if(std::begin(topics), std::end(topics),
-                                    [topic](const Topic &t) { return t.number == topic; });
+    const auto found =
+        std::find_if(std::begin(topics), std::end(topics), [topic](const Topic &t) { return t.number == topic; });
     const bool known = found != std::end(topics);
     QUrl url(QStringLiteral("qrc:/help/") + QLatin1String(known ? found->page : "index.html"));
     if (known && *found->place != '\0')

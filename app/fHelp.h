@@ -16,8 +16,7 @@ QUrl HelpTopicUrl(int topic);
 
 // One window for the whole run, reused for every topic: a browser of the
 // help pages with their links.
-class THelpWindow : public QWidget
-{
+class THelpWindow : public QWidget {
     Q_OBJECT
 public:
     explicit THelpWindow(QWidget *parent = nullptr);

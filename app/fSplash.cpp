@@ -11,8 +11,7 @@
 #include "ui_fSplash.h"
 
 TfrmSplashTandeo::TfrmSplashTandeo(QWidget *parent, const QString &programFile)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
-      m_ui(std::make_unique<Ui::TfrmSplashTandeo>())
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_ui(std::make_unique<Ui::TfrmSplashTandeo>())
 {
     InitAppResources();
     m_ui->setupUi(this);

@@ -16,8 +16,7 @@ class TfrmSplashTandeo;
 // FileVersion (lblVersion), and a read-only accessibility statement. It
 // centres itself on its owner (the screen when it has none) and puts the
 // focus on the title when shown.
-class TfrmSplashTandeo : public QWidget
-{
+class TfrmSplashTandeo : public QWidget {
     Q_OBJECT
 
 public:

@@ -34,8 +34,8 @@
 #include <vector>
 
 #include "broker/CommandLine.h"
-#include "broker/windows/IdleTimeout.h"
 #include "broker/WQNet.h"
+#include "broker/windows/IdleTimeout.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "flowsheet/rCalls.h"
 
@@ -43,7 +43,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::int64_t nowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+std::int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
 
 std::int64_t cpuNs()
 {
@@ -116,8 +119,7 @@ QString defaultSimPath()
 }
 
 // Counts the server's log lines of calls ("rpc=") since the last count.
-class ServerLog
-{
+class ServerLog {
 public:
     explicit ServerLog(QProcess &server) : m_server(server) {}
     long long takeCalls()
@@ -182,7 +184,8 @@ int runParent(int argc, char **argv)
     if (!env.contains("QT_QPA_PLATFORM"))
         env.insert("QT_QPA_PLATFORM", "offscreen");
     QDir(dir.path()).mkpath("runtime");
-    QFile::setPermissions(dir.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.filePath("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     env.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
     env.insert("XDG_CONFIG_HOME", dir.filePath("config-user"));
     env.insert("XDG_CONFIG_DIRS", dir.filePath("config-system"));
@@ -241,8 +244,8 @@ int runParent(int argc, char **argv)
                 "start-up: the window's start-up alone (sign-on to the end), with its CPU time; wait: time\n"
                 "from each call's request to its answer; calls: start-up's calls; wire: every call the\n"
                 "server saw in the run (sign-on, context, start-up, the closing unlock)\n\n");
-    std::printf("%-16s %9s %9s %7s %11s %9s %7s %9s %6s %5s\n", "patient", "wall ms", "cpu ms", "cpu %",
-                "start-up ms", "its cpu", "cpu %", "wait ms", "calls", "wire");
+    std::printf("%-16s %9s %9s %7s %11s %9s %7s %9s %6s %5s\n", "patient", "wall ms", "cpu ms", "cpu %", "start-up ms",
+                "its cpu", "cpu %", "wait ms", "calls", "wire");
     std::map<std::string, double> wall;
     bool targets = true;
     for (const Patient &p : patients) {

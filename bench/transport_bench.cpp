@@ -43,8 +43,7 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-            listen(m_fd, 8) != 0)
+        if (bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || listen(m_fd, 8) != 0)
             throw std::runtime_error("bench listener");
         socklen_t length = sizeof address;
         getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length);
@@ -257,11 +256,17 @@ int main(int argc, char **argv)
     for (const int64_t size : sizes) {
         // Side by side for each size, so both see the same conditions.
         benchmark::RegisterBenchmark("BM_PlainRecv", BM_PlainRecv)
-            ->Arg(size)->UseRealTime()->Unit(benchmark::kMicrosecond);
+            ->Arg(size)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_Transport", BM_Transport)
-            ->Arg(size)->UseRealTime()->Unit(benchmark::kMicrosecond);
+            ->Arg(size)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_TransportFreshBuffer", BM_TransportFreshBuffer)
-            ->Arg(size)->UseRealTime()->Unit(benchmark::kMicrosecond);
+            ->Arg(size)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -269,8 +274,8 @@ int main(int argc, char **argv)
 
     // "transport": the reply kept from call to call (how the broker reads);
     // "fresh": a new reply for every call.
-    std::printf("\n%-10s %12s %15s %7s %12s %7s\n", "size", "plain MB/s", "transport MB/s",
-                "ratio", "fresh MB/s", "ratio");
+    std::printf("\n%-10s %12s %15s %7s %12s %7s\n", "size", "plain MB/s", "transport MB/s", "ratio", "fresh MB/s",
+                "ratio");
     for (const int64_t size : sizes) {
         const std::string suffix = "/" + std::to_string(size) + "/real_time";
         const auto rate = [&](const char *name) {
@@ -282,8 +287,8 @@ int main(int argc, char **argv)
         const double fresh = rate("BM_TransportFreshBuffer");
         if (plain <= 0)
             continue;
-        std::printf("%-10lld %12.1f %15.1f %7.2f %12.1f %7.2f\n", static_cast<long long>(size),
-                    plain / 1e6, ours / 1e6, ours / plain, fresh / 1e6, fresh / plain);
+        std::printf("%-10lld %12.1f %15.1f %7.2f %12.1f %7.2f\n", static_cast<long long>(size), plain / 1e6, ours / 1e6,
+                    ours / plain, fresh / 1e6, fresh / plain);
     }
     benchmark::Shutdown();
     return 0;

@@ -71,14 +71,9 @@ void ReadUserInformation(TRelvane &broker)
 }
 
 SavedCallState::SavedCallState(TRelvane &broker)
-    : m_broker(broker),
-      m_param(broker.Param),
-      m_remoteProcedure(broker.RemoteProcedure),
-      m_rpcVersion(broker.RpcVersion),
-      m_results(broker.Results),
-      m_clearParameters(broker.ClearParameters()),
-      m_clearResults(broker.ClearResults()),
-      m_kernelLogIn(broker.KernelLogIn())
+    : m_broker(broker), m_param(broker.Param), m_remoteProcedure(broker.RemoteProcedure),
+      m_rpcVersion(broker.RpcVersion), m_results(broker.Results), m_clearParameters(broker.ClearParameters()),
+      m_clearResults(broker.ClearResults()), m_kernelLogIn(broker.KernelLogIn())
 {
 }
 

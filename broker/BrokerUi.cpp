@@ -13,9 +13,15 @@ SignonWindowSession::~SignonWindowSession() = default;
 
 BrokerUi::~BrokerUi() = default;
 
-bool BrokerUi::CursorOverridden() { return false; }
+bool BrokerUi::CursorOverridden()
+{
+    return false;
+}
 
-bool BrokerUi::PushWaitCursor() { return false; }
+bool BrokerUi::PushWaitCursor()
+{
+    return false;
+}
 
 void BrokerUi::PopCursor() {}
 
@@ -28,7 +34,10 @@ void BrokerUi::ShowDebugInfo(const QString &text)
     std::fprintf(stderr, "Relvane Debug Info: %s\n", shown.toLocal8Bit().constData());
 }
 
-bool BrokerUi::OwnerWindowTitle(const QObject *, QString &) { return false; }
+bool BrokerUi::OwnerWindowTitle(const QObject *, QString &)
+{
+    return false;
+}
 
 void BrokerUi::SetOwnerWindowTitle(QObject *, const QString &) {}
 
@@ -37,15 +46,30 @@ std::unique_ptr<SignonWindowSession> BrokerUi::OpenSignonWindow(TRelvane &, cons
     return nullptr;
 }
 
-QString BrokerUi::ChooseDivision(const std::vector<std::string> &) { return {}; }
+QString BrokerUi::ChooseDivision(const std::vector<std::string> &)
+{
+    return {};
+}
 
-QString BrokerUi::AskSSHUsername() { return {}; }
+QString BrokerUi::AskSSHUsername()
+{
+    return {};
+}
 
-QString BrokerUi::AskPlinkPassword() { return {}; }
+QString BrokerUi::AskPlinkPassword()
+{
+    return {};
+}
 
-int BrokerUi::ServerPicker(QString &, QString &) { return 2; }
+int BrokerUi::ServerPicker(QString &, QString &)
+{
+    return 2;
+}
 
-void BrokerUi::TerminateApplication() { QCoreApplication::exit(1); }
+void BrokerUi::TerminateApplication()
+{
+    QCoreApplication::exit(1);
+}
 
 BrokerUi &CurrentBrokerUi()
 {

@@ -23,8 +23,7 @@ class TRelvane;
 // The sign-on window of one interactive sign-on, from before the setup call
 // to the end of the sign-on. While it lives, what a handler raises is shown
 // in the window's own error display.
-class SignonWindowSession
-{
+class SignonWindowSession {
 public:
     virtual ~SignonWindowSession();
     // The setup call's answer: the server's introduction and settings.
@@ -38,8 +37,7 @@ public:
     virtual void RestoreActiveWindow() = 0;
 };
 
-class BrokerUi
-{
+class BrokerUi {
 public:
     virtual ~BrokerUi();
 

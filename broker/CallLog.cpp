@@ -17,17 +17,22 @@ CallLogState &state()
 const char *kindWord(ParamKind kind)
 {
     switch (kind) {
-    case ParamKind::Literal: return "literal";
-    case ParamKind::Reference: return "reference";
-    case ParamKind::List: return "list";
-    case ParamKind::Undefined: return "undefined";
-    default: return ParamKindName(kind);
+    case ParamKind::Literal:
+        return "literal";
+    case ParamKind::Reference:
+        return "reference";
+    case ParamKind::List:
+        return "list";
+    case ParamKind::Undefined:
+        return "undefined";
+    default:
+        return ParamKindName(kind);
     }
 }
 } // namespace
 
-CallRecord BuildCallRecordHead(const std::string &procedure, const TParams &params,
-                               const std::string &activeContext, const std::string &baseContext)
+CallRecord BuildCallRecordHead(const std::string &procedure, const TParams &params, const std::string &activeContext,
+                               const std::string &baseContext)
 {
     CallRecord record;
     record.push_back(procedure);
@@ -56,8 +61,14 @@ void AppendCallRecordResults(CallRecord &record, const std::vector<std::string> 
     record.insert(record.end(), results.begin(), results.end());
 }
 
-int CallLogCount() { return static_cast<int>(state().records.size()); }
-int CallLogLimit() { return state().limit; }
+int CallLogCount()
+{
+    return static_cast<int>(state().records.size());
+}
+int CallLogLimit()
+{
+    return state().limit;
+}
 
 void SetCallLogLimit(int n)
 {
@@ -81,4 +92,7 @@ void GetCallLogEntry(std::vector<std::string> &lines, int index)
     lines = s.records[static_cast<std::size_t>(index)];
 }
 
-void ClearCallLog() { state().records.clear(); }
+void ClearCallLog()
+{
+    state().records.clear();
+}

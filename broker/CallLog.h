@@ -19,8 +19,8 @@ inline constexpr char CallRecordResultsLine[] =
     "Results -----------------------------------------------------------------";
 
 // Lines 1 to 5 of a record for the prepared call.
-CallRecord BuildCallRecordHead(const std::string &procedure, const TParams &params,
-                               const std::string &activeContext, const std::string &baseContext);
+CallRecord BuildCallRecordHead(const std::string &procedure, const TParams &params, const std::string &activeContext,
+                               const std::string &baseContext);
 // Lines 6 to 8: " ", the results heading and the result lines.
 void AppendCallRecordResults(CallRecord &record, const std::vector<std::string> &results);
 

@@ -68,15 +68,14 @@ CipherTable ParseCipherTable(const std::string &text, const QString &source)
     for (int r = 0; r < CipherRowCount; ++r) {
         const std::string rowName = "row " + std::to_string(r + 1);
         if (static_cast<std::size_t>(r) >= lines.size())
-            refuse(source, rowName + " is missing; a table has " + std::to_string(CipherRowCount) +
-                               " rows");
+            refuse(source, rowName + " is missing; a table has " + std::to_string(CipherRowCount) + " rows");
         const std::string_view row = lines[r];
         std::array<bool, 256> seen{};
         for (const char ch : row) {
             const auto c = static_cast<unsigned char>(ch);
             if (c < 32 || c > 126 || c == '^')
-                refuse(source, rowName + " has the character " + describeChar(c) +
-                                   ", which is not in the table's alphabet");
+                refuse(source,
+                       rowName + " has the character " + describeChar(c) + ", which is not in the table's alphabet");
             if (seen[c])
                 refuse(source, rowName + " has the character " + describeChar(c) + " twice");
             seen[c] = true;
@@ -85,9 +84,8 @@ CipherTable ParseCipherTable(const std::string &text, const QString &source)
             unsigned char missing = 32;
             while (seen[missing] || missing == '^')
                 ++missing;
-            refuse(source, rowName + " lacks the character " + describeChar(missing) +
-                               "; every row holds the " + std::to_string(CipherRowLength) +
-                               " printable characters other than \"^\", each once");
+            refuse(source, rowName + " lacks the character " + describeChar(missing) + "; every row holds the " +
+                               std::to_string(CipherRowLength) + " printable characters other than \"^\", each once");
         }
         table.rows[r] = std::string(row);
     }
@@ -105,9 +103,9 @@ CipherTable LoadCipherTableFile(const QString &path)
 
 const CipherTable &DefaultCipherTable()
 {
-    static const CipherTable table = ParseCipherTable(
-        std::string(reinterpret_cast<const char *>(DefaultCipherTableText), DefaultCipherTableSize),
-        QStringLiteral("built-in cipher_table.txt"));
+    static const CipherTable table =
+        ParseCipherTable(std::string(reinterpret_cast<const char *>(DefaultCipherTableText), DefaultCipherTableSize),
+                         QStringLiteral("built-in cipher_table.txt"));
     return table;
 }
 

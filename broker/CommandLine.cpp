@@ -19,5 +19,11 @@ QStringList ProgramArguments()
     return QCoreApplication::arguments().mid(1);
 }
 
-void SetProgramArguments(const QStringList &arguments) { overridden() = arguments; }
-void ClearProgramArguments() { overridden().reset(); }
+void SetProgramArguments(const QStringList &arguments)
+{
+    overridden() = arguments;
+}
+void ClearProgramArguments()
+{
+    overridden().reset();
+}

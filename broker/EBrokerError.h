@@ -43,8 +43,7 @@ public:
 
     // A message of its own (a server's security text, a broker refusal) with
     // the fields given alongside it.
-    EBrokerError(const std::string &message, const std::string &action, int code,
-                 const std::string &errorName);
+    EBrokerError(const std::string &message, const std::string &action, int code, const std::string &errorName);
 
     // "Error encountered." CR LF "Function was: " action CR LF "Error was: " errorName
     static std::string StandardMessage(const std::string &action, const std::string &errorName);

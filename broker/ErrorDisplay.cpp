@@ -17,8 +17,7 @@ ExceptionDisplay &currentDisplay()
     return display;
 }
 
-class UnknownException : public std::exception
-{
+class UnknownException : public std::exception {
 public:
     const char *what() const noexcept override { return "An unexpected error occurred."; }
 };
@@ -64,7 +63,10 @@ void ShowException(const std::exception &error)
     writeToStandardError(error);
 }
 
-void ShowUnknownException() { ShowException(UnknownException()); }
+void ShowUnknownException()
+{
+    ShowException(UnknownException());
+}
 
 ExceptionDisplay SetExceptionDisplay(ExceptionDisplay display)
 {
@@ -78,7 +80,10 @@ ScopedExceptionDisplay::ScopedExceptionDisplay(ExceptionDisplay display)
 {
 }
 
-ScopedExceptionDisplay::~ScopedExceptionDisplay() { SetExceptionDisplay(std::move(m_previous)); }
+ScopedExceptionDisplay::~ScopedExceptionDisplay()
+{
+    SetExceptionDisplay(std::move(m_previous));
+}
 
 bool RunShowingErrors(const std::function<void()> &action)
 {

@@ -22,8 +22,7 @@ void DefaultExceptionDisplay(const std::exception &error);
 ExceptionDisplay SetExceptionDisplay(ExceptionDisplay display);
 
 // Installs a display for its own lifetime and puts the previous one back.
-class ScopedExceptionDisplay
-{
+class ScopedExceptionDisplay {
 public:
     explicit ScopedExceptionDisplay(ExceptionDisplay display);
     ~ScopedExceptionDisplay();

@@ -7,8 +7,7 @@
 
 namespace {
 
-class QtIdleClock final : public IdleClock
-{
+class QtIdleClock final : public IdleClock {
 public:
     void start(QTimer &timer, int milliseconds) override { timer.start(milliseconds); }
     void stop(QTimer &timer) override { timer.stop(); }
@@ -29,7 +28,10 @@ IdleClock *SetIdleClock(IdleClock *clock)
     return previous;
 }
 
-IdleClock &CurrentIdleClock() { return installedClock ? *installedClock : qtClock; }
+IdleClock &CurrentIdleClock()
+{
+    return installedClock ? *installedClock : qtClock;
+}
 
 ManualIdleClock::~ManualIdleClock()
 {

@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <map>
 
-class IdleClock
-{
+class IdleClock {
 public:
     virtual ~IdleClock();
     // Starts timer afresh: it fires milliseconds from now and, unless it is
@@ -32,8 +31,7 @@ IdleClock &CurrentIdleClock();
 // A clock that moves only when told to. Timers it starts never run on Qt's
 // timers; advance() fires them, in the order they fall due, by emitting
 // their timeout signal on the caller's stack.
-class ManualIdleClock : public QObject, public IdleClock
-{
+class ManualIdleClock : public QObject, public IdleClock {
 public:
     ManualIdleClock() = default;
     ~ManualIdleClock() override;

@@ -15,8 +15,7 @@ void checkByteLength(const char *primitive, const std::string &text)
 {
     if (text.size() > 255)
         throw std::length_error(kGenerationPrefix + primitive + " with Length of string of " +
-                                std::to_string(text.size()) +
-                                " chars which exceeds max of 255 chars");
+                                std::to_string(text.size()) + " chars which exceeds max of 255 chars");
 }
 
 // Decimal length zero-padded to width digits, then the text.
@@ -25,8 +24,7 @@ std::string decimalPack(const char *primitive, const std::string &text, int widt
     const std::string length = std::to_string(text.size());
     if (width < 0 || length.size() > static_cast<std::size_t>(width))
         throw std::length_error(kGenerationPrefix + primitive + " where Length of string of " +
-                                std::to_string(length.size()) +
-                                " chars exceeds number of chars for output length (" +
+                                std::to_string(length.size()) + " chars exceeds number of chars for output length (" +
                                 std::to_string(width) + ")");
     std::string out(static_cast<std::size_t>(width) - length.size(), '0');
     out.reserve(width + text.size());
@@ -62,8 +60,7 @@ std::string fiveDigits(std::size_t n)
     std::string digits = std::to_string(n);
     if (digits.size() > 5)
         throw std::length_error(kGenerationPrefix + "FixedPack where Length of string of " +
-                                std::to_string(digits.size()) +
-                                " chars exceeds number of chars for output length (5)");
+                                std::to_string(digits.size()) + " chars exceeds number of chars for output length (5)");
     return std::string(5 - digits.size(), '0') + digits;
 }
 
@@ -159,8 +156,7 @@ std::string BuildRequest(const std::string &name, const std::string &version, TP
     return message;
 }
 
-std::string BuildCallbackRequest(const std::string &name, const std::string &version,
-                                 TParams &params)
+std::string BuildCallbackRequest(const std::string &name, const std::string &version, TParams &params)
 {
     std::string paramText;
     std::string listBlocks;
@@ -194,8 +190,7 @@ std::string BuildCallbackRequest(const std::string &name, const std::string &ver
         }
     }
 
-    const std::string call =
-        FixedPack((hasList ? "1" : "0") + name + "^" + FixedPack(paramText, 5), 5);
+    const std::string call = FixedPack((hasList ? "1" : "0") + name + "^" + FixedPack(paramText, 5), 5);
     const std::string body = FixedPack(FixedPack("ZPQ;;;;", 3) + call, 5);
     const std::string versionField = VersionPack(version);
 
@@ -207,8 +202,7 @@ std::string BuildCallbackRequest(const std::string &name, const std::string &ver
     return message;
 }
 
-std::string SingleConnectionConnectRequest(const std::string &localAddress,
-                                           const std::string &localHostName)
+std::string SingleConnectionConnectRequest(const std::string &localAddress, const std::string &localHostName)
 {
     std::string message = singleHeader('0', '4');
     message += SPack("TCPConnect");
@@ -225,14 +219,11 @@ std::string SingleConnectionFarewell()
     return singleHeader('0', '4') + SPack("#BYE#") + EndOfMessage;
 }
 
-std::string CallbackConnectRequest(const std::string &localAddress, int listeningPort,
-                                   const std::string &localHostName)
+std::string CallbackConnectRequest(const std::string &localAddress, int listeningPort, const std::string &localHostName)
 {
     const std::string versionField = VersionPack("1.108");
-    const std::string body = FixedPack("TCPconnect^" + localAddress + "^" +
-                                           std::to_string(listeningPort) + "^" + localHostName +
-                                           "^",
-                                       5);
+    const std::string body =
+        FixedPack("TCPconnect^" + localAddress + "^" + std::to_string(listeningPort) + "^" + localHostName + "^", 5);
     return CallbackPrefix + fiveDigits(versionField.size() + body.size()) + versionField + body;
 }
 
@@ -241,8 +232,7 @@ std::string CallbackFarewell()
     return CallbackPrefix + FixedPack(FixedPack("#BYE#", 5), 5);
 }
 
-std::string Translate(const std::string &text, const std::string &fromRow,
-                      const std::string &toRow)
+std::string Translate(const std::string &text, const std::string &fromRow, const std::string &toRow)
 {
     // Map of every byte: itself, unless it occurs in fromRow at a position
     // that toRow also has (first occurrence wins).

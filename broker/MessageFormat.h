@@ -59,14 +59,12 @@ std::string BuildRequest(const std::string &name, const std::string &version, TP
 // stream parameters are left out; every list parameter's Value becomes ".x"
 // and its empty entry values become the byte 1. Over-width texts throw
 // std::length_error (see FixedPack).
-std::string BuildCallbackRequest(const std::string &name, const std::string &version,
-                                 TParams &params);
+std::string BuildCallbackRequest(const std::string &name, const std::string &version, TParams &params);
 
 // Single-connection connection request, sent once after the TCP connect:
 // '[ZPQ]10304' SPack("TCPConnect") "5" "0" LPack(address) "f0" "0010" "f0"
 // LPack(host) "f" byte 4.
-std::string SingleConnectionConnectRequest(const std::string &localAddress,
-                                           const std::string &localHostName);
+std::string SingleConnectionConnectRequest(const std::string &localAddress, const std::string &localHostName);
 
 // '[ZPQ]10304' + SPack("#BYE#") + byte 4.
 std::string SingleConnectionFarewell();
@@ -81,5 +79,4 @@ std::string CallbackFarewell();
 
 // Each character of text found in fromRow (first occurrence, position p) is
 // replaced by toRow[p]; every other character is copied unchanged.
-std::string Translate(const std::string &text, const std::string &fromRow,
-                      const std::string &toRow);
+std::string Translate(const std::string &text, const std::string &fromRow, const std::string &toRow);

@@ -103,19 +103,32 @@ std::optional<ProgramArea> RemoteProcedureArea(std::string_view name)
 std::string_view ProgramAreaName(ProgramArea area)
 {
     switch (area) {
-    case A::BrokerComponent: return "Broker component";
-    case A::SignOn: return "Sign-on";
-    case A::CallHelpers: return "Call helpers";
-    case A::StartUp: return "Start-up and patient record";
-    case A::Preferences: return "Patient preferences";
-    case A::Complications: return "Complications";
-    case A::VisitCompletion: return "Visit completion";
-    case A::ProgressNotes: return "Progress notes";
-    case A::Cosigner: return "Cosigner and ordering-provider selection";
-    case A::EditAndReminders: return "Flow-sheet entry edit and reminders";
-    case A::ClinicUtilities: return "Clinic utilities";
-    case A::EncounterData: return "Encounter data";
-    case A::DiagnosisLookup: return "Diagnosis lookup";
+    case A::BrokerComponent:
+        return "Broker component";
+    case A::SignOn:
+        return "Sign-on";
+    case A::CallHelpers:
+        return "Call helpers";
+    case A::StartUp:
+        return "Start-up and patient record";
+    case A::Preferences:
+        return "Patient preferences";
+    case A::Complications:
+        return "Complications";
+    case A::VisitCompletion:
+        return "Visit completion";
+    case A::ProgressNotes:
+        return "Progress notes";
+    case A::Cosigner:
+        return "Cosigner and ordering-provider selection";
+    case A::EditAndReminders:
+        return "Flow-sheet entry edit and reminders";
+    case A::ClinicUtilities:
+        return "Clinic utilities";
+    case A::EncounterData:
+        return "Encounter data";
+    case A::DiagnosisLookup:
+        return "Diagnosis lookup";
     }
     return "";
 }

@@ -25,9 +25,9 @@ enum class ResponseStatus { NeedMore, Complete, TooLarge };
 
 struct Response {
     ResponseStatus status = ResponseStatus::NeedMore;
-    std::string security; // security segment; empty when the call was allowed
-    std::string error;    // error segment; "U411": the server misread the request
-    std::string data;     // the result, without its end byte
+    std::string security;     // security segment; empty when the call was allowed
+    std::string error;        // error segment; "U411": the server misread the request
+    std::string data;         // the result, without its end byte
     std::size_t consumed = 0; // bytes used, the end byte included
 };
 
@@ -49,10 +49,7 @@ public:
     // Complete or too large: nothing more is taken.
     bool done() const { return complete() || tooLarge(); }
     // The next byte expected is a segment's length byte.
-    bool awaitingLength() const
-    {
-        return m_state == State::SecurityLength || m_state == State::ErrorLength;
-    }
+    bool awaitingLength() const { return m_state == State::SecurityLength || m_state == State::ErrorLength; }
     // True once the security segment has been read.
     bool securityRead() const { return m_state != State::SecurityLength && m_state != State::Security; }
     // True once both segments have been read (data may still be arriving).

@@ -34,10 +34,21 @@
 
 #include "broker/TParams.h"
 
-class RpcValue
-{
+class RpcValue {
 public:
-    enum class Type { Integer, Boolean, Character, Float, Text, NullTerminated, LineList, Object, NullPointer, Pointer, Unsupported };
+    enum class Type {
+        Integer,
+        Boolean,
+        Character,
+        Float,
+        Text,
+        NullTerminated,
+        LineList,
+        Object,
+        NullPointer,
+        Pointer,
+        Unsupported
+    };
 
     RpcValue(std::nullptr_t) : m_type(Type::NullPointer) {}
     RpcValue(const char *text) : m_type(text ? Type::NullTerminated : Type::NullPointer), m_text(text ? text : "") {}
@@ -46,8 +57,7 @@ public:
     RpcValue(const QStringList &lines);
 
     template <typename T>
-        requires(!std::is_same_v<std::remove_cvref_t<T>, RpcValue>)
-    RpcValue(const T &value)
+    requires(!std::is_same_v<std::remove_cvref_t<T>, RpcValue>) RpcValue(const T &value)
     {
         using V = std::remove_cvref_t<T>;
         if constexpr (std::is_same_v<V, bool>) {
@@ -103,8 +113,7 @@ private:
 using RpcValues = std::vector<RpcValue>;
 
 // The plain exception of a value that cannot be passed (not EBrokerError).
-class ERpcParamError : public std::runtime_error
-{
+class ERpcParamError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

@@ -4,7 +4,10 @@
 #include "common/WQFn.h"
 
 namespace {
-SettingsStore serversStore(SettingsStore::Root root) { return SettingsStore(root, QString::fromLatin1(ServersKey)); }
+SettingsStore serversStore(SettingsStore::Root root)
+{
+    return SettingsStore(root, QString::fromLatin1(ServersKey));
+}
 } // namespace
 
 QStringList ConfiguredServers()
@@ -31,6 +34,11 @@ bool AddUserServer(const QString &entry)
     return user.writeString(entry, QString());
 }
 
-QString ServerOfEntry(const QString &entry) { return Piece(entry, QChar(','), 1); }
-QString PortOfEntry(const QString &entry) { return Piece(entry, QChar(','), 2); }
-
+QString ServerOfEntry(const QString &entry)
+{
+    return Piece(entry, QChar(','), 1);
+}
+QString PortOfEntry(const QString &entry)
+{
+    return Piece(entry, QChar(','), 2);
+}

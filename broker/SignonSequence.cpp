@@ -7,9 +7,9 @@
 #include "broker/Cipher.h"
 #include "broker/Divisions.h"
 #include "broker/EBrokerError.h"
+#include "broker/SignonReplies.h"
 #include "broker/Trpcb.h"
 #include "broker/Tunnel.h"
-#include "broker/SignonReplies.h"
 #include "common/WQFn.h"
 #include "common/Win1252.h"
 
@@ -17,8 +17,7 @@ namespace {
 
 // The login's codes and mode as they were before the sign-on; codes a
 // sign-on took from a preset do not stay behind in the login.
-class SavedLoginCodes
-{
+class SavedLoginCodes {
 public:
     explicit SavedLoginCodes(TPandrelLogin &login)
         : m_login(login), m_access(login.AccessCode), m_verify(login.VerifyCode), m_mode(login.Mode)
@@ -98,7 +97,10 @@ SignonCall CallThroughBroker(TRelvane &broker)
     };
 }
 
-std::string CurrentUserSid() { return "S-1-22-1-" + std::to_string(static_cast<unsigned long>(::getuid())); }
+std::string CurrentUserSid()
+{
+    return "S-1-22-1-" + std::to_string(static_cast<unsigned long>(::getuid()));
+}
 
 std::string SignonSetupParameter(const std::string &setupText)
 {

@@ -6,12 +6,12 @@
 #include <string>
 
 // Windows Sockets numbers the transport itself produces.
-inline constexpr int WsaEINTR = 10004;        // interrupted (the time-limit watch fired)
-inline constexpr int WsaENOTSOCK = 10038;     // not a socket (closed or no handle)
-inline constexpr int WsaENETDOWN = 10050;     // first of the numbers that mean the connection is gone
-inline constexpr int WsaECONNRESET = 10054;   // the peer reset or closed the connection
-inline constexpr int WsaESHUTDOWN = 10058;    // last of the numbers that mean the connection is gone
-inline constexpr int WsaETIMEDOUT = 10060;    // the time limit passed
+inline constexpr int WsaEINTR = 10004;      // interrupted (the time-limit watch fired)
+inline constexpr int WsaENOTSOCK = 10038;   // not a socket (closed or no handle)
+inline constexpr int WsaENETDOWN = 10050;   // first of the numbers that mean the connection is gone
+inline constexpr int WsaECONNRESET = 10054; // the peer reset or closed the connection
+inline constexpr int WsaESHUTDOWN = 10058;  // last of the numbers that mean the connection is gone
+inline constexpr int WsaETIMEDOUT = 10060;  // the time limit passed
 inline constexpr int WsaHOST_NOT_FOUND = 11001;
 
 // The Windows Sockets number for errno value err. An errno with no socket

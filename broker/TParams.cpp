@@ -6,13 +6,20 @@
 const char *ParamKindName(ParamKind kind)
 {
     switch (kind) {
-    case ParamKind::Literal: return "literal";
-    case ParamKind::Reference: return "reference";
-    case ParamKind::List: return "list";
-    case ParamKind::Global: return "global";
-    case ParamKind::Empty: return "empty";
-    case ParamKind::Stream: return "stream";
-    case ParamKind::Undefined: return "undefined";
+    case ParamKind::Literal:
+        return "literal";
+    case ParamKind::Reference:
+        return "reference";
+    case ParamKind::List:
+        return "list";
+    case ParamKind::Global:
+        return "global";
+    case ParamKind::Empty:
+        return "empty";
+    case ParamKind::Stream:
+        return "stream";
+    case ParamKind::Undefined:
+        return "undefined";
     }
     return "undefined";
 }
@@ -21,10 +28,7 @@ const char *ParamKindName(ParamKind kind)
 
 TMult::TMult(std::string name) : m_name(std::move(name)) {}
 
-TMult::TMult(const TMult &other)
-    : m_name(other.m_name), m_entries(other.m_entries), m_index(other.m_index)
-{
-}
+TMult::TMult(const TMult &other) : m_name(other.m_name), m_entries(other.m_entries), m_index(other.m_index) {}
 
 TMult &TMult::operator=(const TMult &other)
 {

@@ -69,10 +69,10 @@ public:
     const std::string &Value(std::string_view subscript) const; // throws when absent
 
     int Count() const { return static_cast<int>(m_entries.size()); }
-    std::string First() const; // "" when empty
-    std::string Last() const;  // "" when empty
-    std::string Subscript(int position) const; // "" when out of range
-    std::string ValueAt(int position) const;   // "" when out of range
+    std::string First() const;                      // "" when empty
+    std::string Last() const;                       // "" when empty
+    std::string Subscript(int position) const;      // "" when out of range
+    std::string ValueAt(int position) const;        // "" when out of range
     int Position(std::string_view subscript) const; // -1 when absent
 
     // The neighbour of subscript in entry order. With an empty subscript: the

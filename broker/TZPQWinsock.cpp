@@ -193,8 +193,7 @@ int TZPQWinsock::ConnectSingle(bool debugMode, const std::string &server, int po
     SocketGuard connection(openConnection(server, port, debugMode));
 
     SharedTransportTiming().CallTimeLimit = 30;
-    const std::string data =
-        Exchange(connection.get(), SingleConnectionConnectRequest(local.address, local.name));
+    const std::string data = Exchange(connection.get(), SingleConnectionConnectRequest(local.address, local.name));
     if (data == "accept") {
         handle = connection.release();
         return 0;
@@ -259,8 +258,8 @@ int TZPQWinsock::ConnectCallback(bool debugMode, const std::string &server, int 
         cursor.restore();
         CurrentBrokerUi().BringApplicationForward();
         const QString text = QStringLiteral("Start M job D EN^ZPQTCP\r\nAddr = ") +
-                             QString::fromStdString(local.address) +
-                             QStringLiteral("\r\nPort = ") + QString::number(listeningPort);
+                             QString::fromStdString(local.address) + QStringLiteral("\r\nPort = ") +
+                             QString::number(listeningPort);
         if (ShowDebugInfo)
             ShowDebugInfo(text);
         else
@@ -285,22 +284,21 @@ int TZPQWinsock::ConnectCallback(bool debugMode, const std::string &server, int 
     RaiseNetError("NetCall", BrokerCodeMError);
 }
 
-std::string TZPQWinsock::BuildCallbackRequest(const std::string &name, const std::string &version,
-                                              TParams &params)
+std::string TZPQWinsock::BuildCallbackRequest(const std::string &name, const std::string &version, TParams &params)
 {
     return ::BuildCallbackRequest(name, version, params);
 }
 
-ServerReply TZPQWinsock::CallServer(int handle, const std::string &name, TParams &params,
-                                    const std::string &version, int timeLimit)
+ServerReply TZPQWinsock::CallServer(int handle, const std::string &name, TParams &params, const std::string &version,
+                                    int timeLimit)
 {
     ServerReply reply;
     CallServer(handle, name, params, version, timeLimit, reply);
     return reply;
 }
 
-void TZPQWinsock::CallServer(int handle, const std::string &name, TParams &params,
-                             const std::string &version, int timeLimit, ServerReply &reply)
+void TZPQWinsock::CallServer(int handle, const std::string &name, TParams &params, const std::string &version,
+                             int timeLimit, ServerReply &reply)
 {
     SharedTransportTiming().CallTimeLimit = timeLimit;
     const bool keepAlive = name == "ZPQ IM HERE";
@@ -370,9 +368,7 @@ void TZPQWinsock::ExchangeInto(int handle, const std::string &message, std::stri
 std::string TZPQWinsock::ReadSegment(int handle)
 {
     const bool security = !m_reader.securityRead();
-    const auto segmentRead = [&] {
-        return security ? m_reader.securityRead() : m_reader.segmentsRead();
-    };
+    const auto segmentRead = [&] { return security ? m_reader.securityRead() : m_reader.segmentsRead(); };
     const Deadline deadline = exchangeDeadline();
     bool retried = false;
     while (!segmentRead()) {
@@ -553,8 +549,7 @@ int TZPQWinsock::acceptServer(int listening, unsigned int expectedPeer, bool deb
             RaiseNetError("accept", 0);
         sockaddr_in peer{};
         socklen_t length = sizeof peer;
-        const int fd = accept4(listening, reinterpret_cast<sockaddr *>(&peer), &length,
-                               SOCK_CLOEXEC | SOCK_NONBLOCK);
+        const int fd = accept4(listening, reinterpret_cast<sockaddr *>(&peer), &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == ECONNABORTED)
                 continue;
@@ -621,8 +616,7 @@ TZPQWinsock::Io TZPQWinsock::waitFor(int fd, short events, Deadline deadline)
     }
 }
 
-TZPQWinsock::Io TZPQWinsock::receive(int fd, char *buffer, std::size_t size, Deadline deadline,
-                                     std::size_t &got)
+TZPQWinsock::Io TZPQWinsock::receive(int fd, char *buffer, std::size_t size, Deadline deadline, std::size_t &got)
 {
     got = 0;
     for (;;) {
@@ -653,8 +647,7 @@ void TZPQWinsock::sendAll(int fd, const std::string &message, Deadline deadline)
 {
     std::size_t sent = 0;
     while (sent < message.size()) {
-        const ssize_t n =
-            ::send(fd, message.data() + sent, message.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+        const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n >= 0) {
             sent += static_cast<std::size_t>(n);
             LastResult = static_cast<int>(n);

@@ -99,19 +99,18 @@ public:
     virtual int ConnectCallback(bool debugMode, const std::string &server, int port, int &handle);
 
     // The callback protocol's request for one call (see MessageFormat.h).
-    virtual std::string BuildCallbackRequest(const std::string &name, const std::string &version,
-                                             TParams &params);
+    virtual std::string BuildCallbackRequest(const std::string &name, const std::string &version, TParams &params);
 
     // Builds the request for the open connection's protocol and exchanges it
     // with a limit of timeLimit seconds. The keep-alive "ZPQ IM HERE" never
     // changes the cursor; any other call shows the hourglass while it waits.
-    ServerReply CallServer(int handle, const std::string &name, TParams &params,
-                           const std::string &version, int timeLimit);
+    ServerReply CallServer(int handle, const std::string &name, TParams &params, const std::string &version,
+                           int timeLimit);
     // The same, filling reply: a reply object kept from call to call keeps
     // the room its data had, so a large result is not read into freshly
     // allocated memory each time.
-    void CallServer(int handle, const std::string &name, TParams &params,
-                    const std::string &version, int timeLimit, ServerReply &reply);
+    void CallServer(int handle, const std::string &name, TParams &params, const std::string &version, int timeLimit,
+                    ServerReply &reply);
 
     // One request and its response: first discards a late response when
     // FlushPending is set (waiting about 50 ms at most), then sends; an error
@@ -156,9 +155,9 @@ public:
     bool IsBackwardCompatibleConnection = true; // copied from the broker before Connect
     bool OldConnectionOnly = false;             // copied from the broker before Connect
     bool FlushPending = false;
-    int LastResult = 0;        // result of the last socket call
-    std::string SecurityText;  // of the last response
-    std::string ErrorText;     // of the last response
+    int LastResult = 0;       // result of the last socket call
+    std::string SecurityText; // of the last response
+    std::string ErrorText;    // of the last response
     bool Connected = false;
     bool SingleConnection = true;
     // The time-limit watch is installed: this transport's waits are bounded.

@@ -317,11 +317,9 @@ void TRelvane::disconnectBroker()
 
 void TRelvane::startClientAgent()
 {
-    const QString folder =
-        SettingsStore(SettingsStore::Root::LocalMachine, BrokerSettingsKey).readString("BrokerDr");
-    const QString program = folder.isEmpty()
-                                ? QStandardPaths::findExecutable(QStringLiteral("Ferrox.Exe"))
-                                : folder + QStringLiteral("/Ferrox.Exe");
+    const QString folder = SettingsStore(SettingsStore::Root::LocalMachine, BrokerSettingsKey).readString("BrokerDr");
+    const QString program = folder.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("Ferrox.Exe"))
+                                             : folder + QStringLiteral("/Ferrox.Exe");
     if (program.isEmpty() || !QFileInfo(program).isExecutable())
         return;
     // The agent runs on by itself; failing to start it does not matter.
@@ -345,8 +343,8 @@ void TRelvane::publishUserToContext()
         RemoteProcedure = "ZES CCOW VAULT PARAM";
         Param.Clear();
         InvokeToList(lines);
-        const std::string passcode = (lines.size() > 0 ? lines[0] : std::string()) +
-                                     (lines.size() > 1 ? lines[1] : std::string());
+        const std::string passcode =
+            (lines.size() > 0 ? lines[0] : std::string()) + (lines.size() > 1 ? lines[1] : std::string());
         std::unique_ptr<::Contextor> control = Contextor->CreateControl();
         if (!control)
             throw std::runtime_error("no contextor control");
@@ -514,8 +512,7 @@ void TRelvane::Invoke()
     if (Results.empty())
         Results = std::move(lines);
     else
-        Results.insert(Results.end(), std::make_move_iterator(lines.begin()),
-                       std::make_move_iterator(lines.end()));
+        Results.insert(Results.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 
 void TRelvane::InvokeToList(std::vector<std::string> &lines)
@@ -624,8 +621,7 @@ void TRelvane::ReadBrokerInfo()
                 m_keepAliveTimer->setInterval(static_cast<int>(*seconds * 10 * 45));
         }
     } catch (const EBrokerError &e) {
-        showMessage(std::string("A problem was encountered getting Broker information.  ") +
-                    e.what());
+        showMessage(std::string("A problem was encountered getting Broker information.  ") + e.what());
     }
 }
 

@@ -51,10 +51,10 @@ public:
     std::string HandleToken;                // sign-on handle used in lmAppHandle mode
     std::vector<std::string> DivisionLines; // the last division list from the server
     bool HasDivisions = false;
-    std::string DUZ;                        // user number returned at sign-on
-    std::string FailureText;                // why the last sign-on failed
-    std::string SetupText;                  // kept from the sign-on setup result
-    bool SetupFlag = false;                 // kept from the sign-on setup result
+    std::string DUZ;         // user number returned at sign-on
+    std::string FailureText; // why the last sign-on failed
+    std::string SetupText;   // kept from the sign-on setup result
+    bool SetupFlag = false;  // kept from the sign-on setup result
 
     std::function<void(TPandrelLogin &sender)> OnSignOnFailure;
 };

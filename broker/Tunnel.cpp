@@ -48,7 +48,10 @@ QString passwordFolder()
 }
 } // namespace
 
-void ReadSSHSwitches(TRelvane &broker) { ReadSSHSwitches(broker, ProgramArguments()); }
+void ReadSSHSwitches(TRelvane &broker)
+{
+    ReadSSHSwitches(broker, ProgramArguments());
+}
 
 void ReadSSHSwitches(TRelvane &broker, const QStringList &arguments)
 {
@@ -96,8 +99,8 @@ QStringList AttachmateTunnelArguments(const QString &localPort, const QString &s
             user + QChar('@') + server};
 }
 
-QStringList PlinkTunnelArguments(const QString &localPort, int listenerPort, const QString &user,
-                                 const QString &server, const QString &passwordFile)
+QStringList PlinkTunnelArguments(const QString &localPort, int listenerPort, const QString &user, const QString &server,
+                                 const QString &passwordFile)
 {
     // -N: forward only, no remote shell; -batch: never wait for an answer on
     // a console nobody sees (an unknown host key stops the tunnel instead).
@@ -111,14 +114,24 @@ QStringList PlinkTunnelArguments(const QString &localPort, int listenerPort, con
             user + QChar('@') + server};
 }
 
-void SetTunnelProgramPaths(const QStringList &paths) { programPaths() = paths; }
-void SetTunnelStartWait(int milliseconds) { startWait() = std::max(0, milliseconds); }
-int TunnelStartWait() { return startWait(); }
+void SetTunnelProgramPaths(const QStringList &paths)
+{
+    programPaths() = paths;
+}
+void SetTunnelStartWait(int milliseconds)
+{
+    startWait() = std::max(0, milliseconds);
+}
+int TunnelStartWait()
+{
+    return startWait();
+}
 
 QString FindTunnelProgram(TSecure kind)
 {
-    const QStringList names = kind == secureAttachmate ? QStringList{QStringLiteral("SSH2")}
-                                                       : QStringList{QStringLiteral("plink.exe"), QStringLiteral("plink")};
+    const QStringList names = kind == secureAttachmate
+                                  ? QStringList{QStringLiteral("SSH2")}
+                                  : QStringList{QStringLiteral("plink.exe"), QStringLiteral("plink")};
     for (const QString &name : names) {
         const QString found = QStandardPaths::findExecutable(name, programPaths());
         if (!found.isEmpty())
@@ -147,21 +160,33 @@ bool LocalPortListening(int port)
                 continue;
             const QByteArray address = local.left(colon);
             // 127.0.0.1, any address, ::1 or :: (v4 tables are little-endian).
-            if (address == "0100007F" || address == "00000000" ||
-                address == "00000000000000000000000001000000" || address == "00000000000000000000000000000000")
+            if (address == "0100007F" || address == "00000000" || address == "00000000000000000000000001000000" ||
+                address == "00000000000000000000000000000000")
                 return true;
         }
     }
     return false;
 }
 
-SshTunnel::~SshTunnel() { Terminate(); }
+SshTunnel::~SshTunnel()
+{
+    Terminate();
+}
 
-void SshTunnel::ReadSwitches(TRelvane &broker) { ReadSSHSwitches(broker); }
+void SshTunnel::ReadSwitches(TRelvane &broker)
+{
+    ReadSSHSwitches(broker);
+}
 
-qint64 SshTunnel::processId() const { return m_process ? m_process->processId() : 0; }
+qint64 SshTunnel::processId() const
+{
+    return m_process ? m_process->processId() : 0;
+}
 
-bool SshTunnel::IsRunning() const { return m_process && m_process->state() != QProcess::NotRunning; }
+bool SshTunnel::IsRunning() const
+{
+    return m_process && m_process->state() != QProcess::NotRunning;
+}
 
 void SshTunnel::Terminate()
 {
@@ -199,7 +224,8 @@ bool SshTunnel::Start(TRelvane &broker, std::string &address, int &localPort)
             broker.SSHPassword = UnicodeToWin1252(typed);
             wipe(typed);
         }
-        passwordFile = std::make_unique<QTemporaryFile>(QDir(passwordFolder()).filePath(QStringLiteral("tandeo-pw-XXXXXX")));
+        passwordFile =
+            std::make_unique<QTemporaryFile>(QDir(passwordFolder()).filePath(QStringLiteral("tandeo-pw-XXXXXX")));
         if (!passwordFile->open())
             return true; // no file, no tunnel: the connect fails on 127.0.0.1
         passwordFile->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -231,7 +257,8 @@ bool SshTunnel::Start(TRelvane &broker, std::string &address, int &localPort)
     // wait is over.
     const QDeadlineTimer deadline(startWait());
     while (!deadline.hasExpired() && m_process->state() == QProcess::Running && !LocalPortListening(localPort))
-        m_process->waitForFinished(static_cast<int>(std::min<qint64>(100, std::max<qint64>(1, deadline.remainingTime()))));
+        m_process->waitForFinished(
+            static_cast<int>(std::min<qint64>(100, std::max<qint64>(1, deadline.remainingTime()))));
     // The password file goes as soon as the program had its chance to read it.
     passwordFile.reset();
     return true;

@@ -31,8 +31,8 @@ void ReadSSHSwitches(TRelvane &broker, const QStringList &arguments);
 // The arguments of the tunnel programs.
 QStringList AttachmateTunnelArguments(const QString &localPort, const QString &server, int listenerPort,
                                       const QString &user);
-QStringList PlinkTunnelArguments(const QString &localPort, int listenerPort, const QString &user,
-                                 const QString &server, const QString &passwordFile);
+QStringList PlinkTunnelArguments(const QString &localPort, int listenerPort, const QString &user, const QString &server,
+                                 const QString &passwordFile);
 
 // Folders searched for the tunnel programs; empty (the default) means PATH.
 void SetTunnelProgramPaths(const QStringList &paths);
@@ -48,8 +48,7 @@ QString FindTunnelProgram(TSecure kind);
 bool LocalPortListening(int port);
 
 // The broker's tunnel: reads the SSH words and runs the tunnel program.
-class SshTunnel : public BrokerTunnel
-{
+class SshTunnel : public BrokerTunnel {
 public:
     SshTunnel() = default;
     ~SshTunnel() override;

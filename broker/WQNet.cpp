@@ -29,8 +29,7 @@ void defaultTerminate()
 }
 
 // The hourglass for the length of a call, whatever way the call ends.
-class WaitCursor
-{
+class WaitCursor {
 public:
     WaitCursor() : m_shown(CurrentBrokerUi().PushWaitCursor()) {}
     ~WaitCursor()
@@ -231,7 +230,10 @@ std::string CallRpcLine(const std::string &name, const RpcValues &values)
     return AppBroker->Results.front();
 }
 
-void SetTerminateApplication(std::function<void()> terminate) { terminateApplication() = std::move(terminate); }
+void SetTerminateApplication(std::function<void()> terminate)
+{
+    terminateApplication() = std::move(terminate);
+}
 
 void FreeAppBroker()
 {

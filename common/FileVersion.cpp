@@ -33,7 +33,7 @@ QString valueInBlock(std::string_view block, const QString &key)
     for (;;) {
         const std::size_t nameEnd = block.find('\0', at);
         if (nameEnd == std::string_view::npos || nameEnd == at)
-            return {};  // truncated, or the empty name that ends the block
+            return {}; // truncated, or the empty name that ends the block
         const std::size_t valueEnd = block.find('\0', nameEnd + 1);
         if (valueEnd == std::string_view::npos)
             return {};
@@ -86,9 +86,7 @@ QString EmbeddedVersionValue(const QString &key)
 
 QStringList StandardVersionKeys()
 {
-    return {QStringLiteral("CompanyName"),      QStringLiteral("FileDescription"),
-            QStringLiteral("FileVersion"),      QStringLiteral("InternalName"),
-            QStringLiteral("LegalCopyright"),   QStringLiteral("OriginalFilename"),
-            QStringLiteral("ProductName"),      QStringLiteral("ProductVersion"),
-            QStringLiteral("Comments")};
+    return {QStringLiteral("CompanyName"),  QStringLiteral("FileDescription"), QStringLiteral("FileVersion"),
+            QStringLiteral("InternalName"), QStringLiteral("LegalCopyright"),  QStringLiteral("OriginalFilename"),
+            QStringLiteral("ProductName"),  QStringLiteral("ProductVersion"),  QStringLiteral("Comments")};
 }

@@ -43,8 +43,7 @@ int TopmostMessageBox(const QString &text, const QString &caption, int flags);
 // where the widget layer installed them (common/widgets/MessageBoxWindow.h);
 // without widgets a box is written to standard error and answered with its
 // cancelling button. Tests install one that answers from a script.
-class MessageBoxPresenter
-{
+class MessageBoxPresenter {
 public:
     virtual ~MessageBoxPresenter();
     virtual int present(const QString &text, const QString &caption, int flags) = 0;

@@ -10,8 +10,7 @@ constexpr char Application[] = "Tandeo";
 
 QSettings::Scope scopeOf(SettingsStore::Root root)
 {
-    return root == SettingsStore::Root::LocalMachine ? QSettings::SystemScope
-                                                     : QSettings::UserScope;
+    return root == SettingsStore::Root::LocalMachine ? QSettings::SystemScope : QSettings::UserScope;
 }
 
 // Key and value names may hold any character, but "/" and "\" separate
@@ -24,8 +23,7 @@ QString encodeName(const QString &name)
     QString encoded;
     encoded.reserve(name.size());
     for (const QChar c : name) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('/') || c == QLatin1Char('\\') ||
-            c == QLatin1Char('@'))
+        if (c == QLatin1Char('%') || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('@'))
             encoded += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
         else
             encoded += c;
@@ -55,12 +53,10 @@ QString decodeName(const QString &encoded)
 }
 
 // One opened root with the key's group resolved.
-class OpenKey
-{
+class OpenKey {
 public:
     OpenKey(SettingsStore::Root root, const QString &key)
-        : m_settings(QSettings::IniFormat, scopeOf(root), QLatin1String(Organization),
-                     QLatin1String(Application))
+        : m_settings(QSettings::IniFormat, scopeOf(root), QLatin1String(Organization), QLatin1String(Application))
     {
         m_settings.setFallbacksEnabled(false);
         // Each part matches an existing group without regard to case; the
@@ -87,7 +83,10 @@ public:
     QSettings &settings() { return m_settings; }
     bool groupExists() const { return m_exists; }
 
-    QStringList childGroups() { return inGroup([this] { return m_settings.childGroups(); }); }
+    QStringList childGroups()
+    {
+        return inGroup([this] { return m_settings.childGroups(); });
+    }
     QStringList childKeys()
     {
         if (!m_exists)
@@ -107,8 +106,7 @@ public:
     QString newKey(const QString &name) const { return path(encodeName(name)); }
 
 private:
-    template <typename F>
-    QStringList inGroup(F f)
+    template <typename F> QStringList inGroup(F f)
     {
         if (m_group.isEmpty())
             return f();
@@ -118,10 +116,7 @@ private:
         return result;
     }
 
-    QString path(const QString &child) const
-    {
-        return m_group.isEmpty() ? child : m_group + QLatin1Char('/') + child;
-    }
+    QString path(const QString &child) const { return m_group.isEmpty() ? child : m_group + QLatin1Char('/') + child; }
 
     QSettings m_settings;
     QString m_group;
@@ -130,8 +125,7 @@ private:
 
 // Writes value under name and saves the file. When saving fails, the earlier
 // state is put back so that no unsaved value lingers for later readers.
-bool writeValue(SettingsStore::Root root, const QString &keyPath, const QString &name,
-                const QVariant &value)
+bool writeValue(SettingsStore::Root root, const QString &keyPath, const QString &name, const QVariant &value)
 {
     OpenKey key(root, keyPath);
     QSettings &settings = key.settings();

@@ -17,8 +17,7 @@ class QSettings;
 // the IniFormat files found through QSettings::setPath. A root that cannot be
 // written (the machine's, for a normal user) still reads; writes to it are
 // ignored and report false.
-class SettingsStore
-{
+class SettingsStore {
 public:
     enum class Root { LocalMachine, CurrentUser };
 

@@ -80,15 +80,24 @@ bool readNumericDate(const QString &text, const QString &format, const QDate &to
 
 } // namespace
 
-QString ShortDateFormat() { return shortFormat(); }
-void SetShortDateFormat(const QString &format) { shortFormat() = format; }
+QString ShortDateFormat()
+{
+    return shortFormat();
+}
+void SetShortDateFormat(const QString &format)
+{
+    shortFormat() = format;
+}
 
 QDate Today()
 {
     return pinnedToday().isValid() ? pinnedToday() : QDate::currentDate();
 }
 
-void SetTodayForTesting(const QDate &date) { pinnedToday() = date; }
+void SetTodayForTesting(const QDate &date)
+{
+    pinnedToday() = date;
+}
 
 QString FormatShortDate(const QDate &date)
 {
@@ -111,8 +120,7 @@ QDate ParseDateInFormat(const QString &text, const QString &format, const QDate 
     // Named days or months: Qt reads the text, and a two-digit year, which it
     // puts in 1900-1999, moves into the window.
     date = QLocale::c().toDate(trimmed, format);
-    if (date.isValid() && format.contains(QStringLiteral("yy")) &&
-        !format.contains(QStringLiteral("yyyy")))
+    if (date.isValid() && format.contains(QStringLiteral("yy")) && !format.contains(QStringLiteral("yyyy")))
         date = QDate(windowedYear(date.year() % 100, today), date.month(), date.day());
     return date;
 }

@@ -13,8 +13,7 @@ namespace {
 
 // Where piece n of a text lies, as [start, end); start is -1 when the text
 // has fewer pieces. find(from) is the position of the next delimiter, or < 0.
-template <typename Find>
-std::pair<qsizetype, qsizetype> pieceSpan(qsizetype size, int n, Find find)
+template <typename Find> std::pair<qsizetype, qsizetype> pieceSpan(qsizetype size, int n, Find find)
 {
     qsizetype start = 0;
     qsizetype found = find(0);
@@ -27,14 +26,12 @@ std::pair<qsizetype, qsizetype> pieceSpan(qsizetype size, int n, Find find)
     return {start, found >= 0 ? found : size};
 }
 
-template <typename Char>
-bool isDigit(Char c)
+template <typename Char> bool isDigit(Char c)
 {
     return c >= '0' && c <= '9';
 }
 
-template <typename Text>
-bool hasServerDateTimeShape(const Text &text, qsizetype length)
+template <typename Text> bool hasServerDateTimeShape(const Text &text, qsizetype length)
 {
     if (length < 7)
         return false;
@@ -62,8 +59,7 @@ std::string Piece(const std::string &text, char delimiter, int n)
 
 QString Piece(const QString &text, QChar delimiter, int n)
 {
-    const auto [start, end] =
-        pieceSpan(text.size(), n, [&](qsizetype from) { return text.indexOf(delimiter, from); });
+    const auto [start, end] = pieceSpan(text.size(), n, [&](qsizetype from) { return text.indexOf(delimiter, from); });
     return start < 0 ? QString() : text.mid(start, end - start);
 }
 
@@ -96,8 +92,7 @@ int CountOccurrences(const std::string &text, const std::string &pattern)
     if (pattern.empty())
         return 0;
     int count = 0;
-    for (std::size_t at = text.find(pattern); at != std::string::npos;
-         at = text.find(pattern, at + pattern.size()))
+    for (std::size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + pattern.size()))
         ++count;
     return count;
 }
@@ -107,8 +102,7 @@ int CountOccurrences(const QString &text, const QString &pattern)
     if (pattern.isEmpty())
         return 0;
     int count = 0;
-    for (qsizetype at = text.indexOf(pattern); at >= 0;
-         at = text.indexOf(pattern, at + pattern.size()))
+    for (qsizetype at = text.indexOf(pattern); at >= 0; at = text.indexOf(pattern, at + pattern.size()))
         ++count;
     return count;
 }
@@ -177,8 +171,7 @@ double ServerDateTimeValue(const QString &text)
 
 long double TextToFloatOrDefault(const QString &text, long double defaultValue)
 {
-    return ReadDecimalNumber<long double>(text, QLocale::system().decimalPoint(), true)
-        .value_or(defaultValue);
+    return ReadDecimalNumber<long double>(text, QLocale::system().decimalPoint(), true).value_or(defaultValue);
 }
 
 QString TrimmedOfControls(const QString &text)
@@ -193,8 +186,7 @@ QString TrimmedOfControls(const QString &text)
 }
 
 template <typename Number>
-std::optional<Number> ReadDecimalNumber(const QString &text, const QString &decimal,
-                                        bool allowExponent)
+std::optional<Number> ReadDecimalNumber(const QString &text, const QString &decimal, bool allowExponent)
 {
     QString number = TrimmedOfControls(text);
     if (decimal != QLatin1String(".")) {
@@ -203,8 +195,7 @@ std::optional<Number> ReadDecimalNumber(const QString &text, const QString &deci
         number.replace(decimal, QLatin1String("."));
     }
     static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    static const QRegularExpression withExponent(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression withExponent(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
     if (!(allowExponent ? withExponent : plain).match(number).hasMatch())
         return std::nullopt;
     std::string bytes = number.toStdString();
@@ -218,8 +209,7 @@ std::optional<Number> ReadDecimalNumber(const QString &text, const QString &deci
 }
 
 template std::optional<double> ReadDecimalNumber<double>(const QString &, const QString &, bool);
-template std::optional<long double> ReadDecimalNumber<long double>(const QString &, const QString &,
-                                                                   bool);
+template std::optional<long double> ReadDecimalNumber<long double>(const QString &, const QString &, bool);
 
 int MaxOf(int a, int b)
 {

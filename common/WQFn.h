@@ -43,8 +43,7 @@ QString PrintableText(const QString &text, int tabWidth);
 
 // Raised by ServerDateTimeValue for a text that has the date/time shape but is
 // not a number as a whole.
-class EConvertError : public std::runtime_error
-{
+class EConvertError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -76,12 +75,9 @@ QString TrimmedOfControls(const QString &text);
 // a text holding "." is no number. Empty when the text is no such number
 // (nor "inf", "nan" or hexadecimal). For double and long double.
 template <typename Number>
-std::optional<Number> ReadDecimalNumber(const QString &text, const QString &decimal,
-                                        bool allowExponent);
-extern template std::optional<double> ReadDecimalNumber<double>(const QString &, const QString &,
-                                                                bool);
-extern template std::optional<long double> ReadDecimalNumber<long double>(const QString &,
-                                                                          const QString &, bool);
+std::optional<Number> ReadDecimalNumber(const QString &text, const QString &decimal, bool allowExponent);
+extern template std::optional<double> ReadDecimalNumber<double>(const QString &, const QString &, bool);
+extern template std::optional<long double> ReadDecimalNumber<long double>(const QString &, const QString &, bool);
 
 int MaxOf(int a, int b);
 int MinOf(int a, int b);
@@ -102,4 +98,3 @@ void AppendLines(const QStringList &source, QStringList &destination);
 // of breakAfter ends the (non-empty) word it closes; a character of
 // breakBefore starts a new word.
 QStringList SplitWords(const QString &text, const QString &breakAfter, const QString &breakBefore);
-

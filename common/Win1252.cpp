@@ -14,8 +14,7 @@
 
 namespace {
 
-struct Tables
-{
+struct Tables {
     std::array<char16_t, 256> toUnicode{};
     // Characters below 256 that some byte produces, by character; -1 for none.
     std::array<int, 256> lowToByte{};
@@ -97,11 +96,10 @@ std::string UnicodeToWin1252(const QString &text)
             continue;
         }
         if (QChar::isHighSurrogate(c) && i + 1 < n && text.at(i + 1).isLowSurrogate())
-            ++i;  // one character beyond the basic plane: one "?"
+            ++i; // one character beyond the basic plane: one "?"
         const auto it = std::lower_bound(t.highToByte.begin(), t.highToByte.end(),
                                          std::make_pair(c, static_cast<unsigned char>(0)));
-        bytes.push_back(it != t.highToByte.end() && it->first == c ? static_cast<char>(it->second)
-                                                                    : '?');
+        bytes.push_back(it != t.highToByte.end() && it->first == c ? static_cast<char>(it->second) : '?');
     }
     return bytes;
 }

@@ -14,8 +14,7 @@ class TfrmDovra;
 // right the visit-related questions (fraVisitRelated), below "&OK" (btnOK) and
 // "&Cancel" (btnCancel, which ends the dialog with the Cancel result). Created
 // once with the program; creating it does not show it.
-class TfrmDovra : public QDialog
-{
+class TfrmDovra : public QDialog {
     Q_OBJECT
 
 public:

@@ -6,8 +6,7 @@
 
 QString DovraQuestionCode(TDovraQuestion question)
 {
-    static const char *const codes[DovraQuestionCount] = {"SC",  "AO",  "IR", "EC",
-                                                          "MST", "HNC", "CV", "SHAD"};
+    static const char *const codes[DovraQuestionCount] = {"SC", "AO", "IR", "EC", "MST", "HNC", "CV", "SHAD"};
     return QString::fromLatin1(codes[std::size_t(question)]);
 }
 
@@ -41,4 +40,7 @@ TDovraData &CreateDovraData()
     return *data;
 }
 
-TDovraData *DovraData() { return programDovraData().get(); }
+TDovraData *DovraData()
+{
+    return programDovraData().get();
+}

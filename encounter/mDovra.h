@@ -17,8 +17,7 @@ QString DovraQuestionCode(TDovraQuestion question);
 // Every answer starts unanswered. One object lives for the whole program run
 // (see CreateDovraData), so answers given for one completion attempt are still
 // there for the next.
-class TDovraData
-{
+class TDovraData {
 public:
     static constexpr std::int32_t Unanswered = -1;
     static constexpr std::int32_t No = 0;
@@ -35,9 +34,8 @@ public:
 private:
     static std::size_t index(TDovraQuestion question) { return std::size_t(question); }
 
-    std::array<std::int32_t, DovraQuestionCount> m_answers{Unanswered, Unanswered, Unanswered,
-                                                           Unanswered, Unanswered, Unanswered,
-                                                           Unanswered, Unanswered};
+    std::array<std::int32_t, DovraQuestionCount> m_answers{Unanswered, Unanswered, Unanswered, Unanswered,
+                                                           Unanswered, Unanswered, Unanswered, Unanswered};
 };
 
 // Which questions apply to this patient, visit and location.

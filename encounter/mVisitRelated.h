@@ -15,8 +15,7 @@ class TfraVisitRelated;
 // in the rows SC, CV, AO, IR, EC, SHAD, MST, HNC. Each box carries its number
 // in the dynamic property "Tag": Yes 1 to 8 and No 11 to 18 in the question
 // order SC, AO, IR, EC, MST, HNC, CV, SHAD.
-class TfraVisitRelated : public QWidget
-{
+class TfraVisitRelated : public QWidget {
     Q_OBJECT
 
 public:

@@ -1,4 +1,5 @@
-// Building the main window: assembling the header and the six tab pages, the design-time set-up of the grid, and the lifetime every handler's connection and event hook is bound to.
+// Building the main window: assembling the header and the six tab pages, the design-time set-up of the grid, and the
+// lifetime every handler's connection and event hook is bound to.
 #include "flowsheet/fAnticoagulator.h"
 
 #include <QEvent>
@@ -38,8 +39,7 @@ int gridRowHeight(const QWidget *grid)
 // was dealt with. It watches one object and belongs to the window's
 // lifetime object, so it ends with the window's own part, not with the
 // widget it watches.
-class WindowEventHook : public QObject
-{
+class WindowEventHook : public QObject {
 public:
     WindowEventHook(QObject *watched, std::function<bool(QEvent *)> hook, QObject *owner)
         : QObject(owner), m_hook(std::move(hook))
@@ -57,15 +57,10 @@ private:
 } // namespace
 
 TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
-    : QMainWindow(parent),
-      m_ui(std::make_unique<Ui::MainWindow>()),
-      m_header(std::make_unique<Ui::HeaderPanel>()),
-      m_dem(std::make_unique<Ui::DemographicsPage>()),
-      m_prefs(std::make_unique<Ui::PreferencesPage>()),
-      m_flow(std::make_unique<Ui::FlowsheetPage>()),
-      m_info(std::make_unique<Ui::EnterInfoPage>()),
-      m_exit(std::make_unique<Ui::ExitPage>()),
-      m_utils(std::make_unique<Ui::UtilitiesPage>())
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::MainWindow>()), m_header(std::make_unique<Ui::HeaderPanel>()),
+      m_dem(std::make_unique<Ui::DemographicsPage>()), m_prefs(std::make_unique<Ui::PreferencesPage>()),
+      m_flow(std::make_unique<Ui::FlowsheetPage>()), m_info(std::make_unique<Ui::EnterInfoPage>()),
+      m_exit(std::make_unique<Ui::ExitPage>()), m_utils(std::make_unique<Ui::UtilitiesPage>())
 {
     m_ui->setupUi(this);
     setupPages();

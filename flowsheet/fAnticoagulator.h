@@ -1,4 +1,5 @@
-// The flow-sheet main window: its designer forms (one per tab page and the header) and the members every area file shares.
+// The flow-sheet main window: its designer forms (one per tab page and the header) and the members every area file
+// shares.
 #pragma once
 
 #include <QDateTime>
@@ -57,8 +58,7 @@ class UtilitiesPage;
 // which the window composes (inrChart()). While Qt takes the pages down, after
 // this class's part of the window is gone, their signals and events then
 // reach no handler.
-class TfrmZavuruzoredaz : public QMainWindow
-{
+class TfrmZavuruzoredaz : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -75,14 +75,14 @@ public:
     //      ending and the time-out (fAnticoagulator_closing.cpp)
 
     // Start-up progress, the values LoadStage takes in this order.
-    static constexpr int LoadStageBegun = 10;          // the open patient's state cleared
-    static constexpr int LoadStageWatched = 30;        // the idle watch and the call log set up
-    static constexpr int LoadStagePatientRead = 40;    // the patient known
-    static constexpr int LoadStageClinicsRead = 50;    // the user and the clinics known
-    static constexpr int LoadStageSettingsRead = 60;   // the clinic's settings applied
-    static constexpr int LoadStageContactsRead = 70;   // results and contact data shown; from
-                                                       // here the time-out warns first
-    static constexpr int LoadStageComplete = 99;       // every tab filled
+    static constexpr int LoadStageBegun = 10;        // the open patient's state cleared
+    static constexpr int LoadStageWatched = 30;      // the idle watch and the call log set up
+    static constexpr int LoadStagePatientRead = 40;  // the patient known
+    static constexpr int LoadStageClinicsRead = 50;  // the user and the clinics known
+    static constexpr int LoadStageSettingsRead = 60; // the clinic's settings applied
+    static constexpr int LoadStageContactsRead = 70; // results and contact data shown; from
+                                                     // here the time-out warns first
+    static constexpr int LoadStageComplete = 99;     // every tab filled
 
     // The whole start-up: sign-on, the patient, the user, the clinic and its
     // settings, the record (locked for this user), every tab filled. Runs
@@ -392,8 +392,8 @@ private:
 
     bool m_programEnded = false;
     bool m_startupRunning = false;
-    bool m_recordLocked = false;   // this run took the record's lock
-    bool m_closing = false;        // TimeOutAction's close is under way
+    bool m_recordLocked = false; // this run took the record's lock
+    bool m_closing = false;      // TimeOutAction's close is under way
     QString m_reminderPrefix;
     QString m_reminderText;
     // The six lines of the record as read, applied by the steps after the read.

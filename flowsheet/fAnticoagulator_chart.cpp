@@ -1,4 +1,5 @@
-// The INR chart composed into the Demographics tab: the window's side of it (its mark texts and what it says to screen readers).
+// The INR chart composed into the Demographics tab: the window's side of it (its mark texts and what it says to screen
+// readers).
 #include "flowsheet/fAnticoagulator.h"
 
 #include <QChartView>

@@ -21,7 +21,10 @@
 
 namespace {
 
-bool isMessageBox(const QObject *window) { return qobject_cast<const QMessageBox *>(window) != nullptr; }
+bool isMessageBox(const QObject *window)
+{
+    return qobject_cast<const QMessageBox *>(window) != nullptr;
+}
 
 } // namespace
 
@@ -59,7 +62,10 @@ void TfrmZavuruzoredaz::MakeNormalWindow()
     windowHandle()->setFlags(windowHandle()->flags() & ~Qt::WindowStaysOnTopHint);
 }
 
-void TfrmZavuruzoredaz::SetSplashWindow(QWidget *splash) { m_splash = splash; }
+void TfrmZavuruzoredaz::SetSplashWindow(QWidget *splash)
+{
+    m_splash = splash;
+}
 
 void TfrmZavuruzoredaz::SetStartupWindows(TfrmCosign *cosign, TfrmDovra *dovra, TBridgeCommentDlg *bridging)
 {
@@ -168,7 +174,10 @@ void TfrmZavuruzoredaz::FormClose()
 // ---------------------------------------------------------------------------
 // Idle time-out
 
-bool TfrmZavuruzoredaz::TimeoutCondition() { return LoadStage < LoadStageContactsRead; }
+bool TfrmZavuruzoredaz::TimeoutCondition()
+{
+    return LoadStage < LoadStageContactsRead;
+}
 
 void TfrmZavuruzoredaz::TimeOutAction()
 {
@@ -185,7 +194,10 @@ void TfrmZavuruzoredaz::TimeOutAction()
     EndProgram();
 }
 
-bool TfrmZavuruzoredaz::GetTimedOut() { return IdleTimedOut(); }
+bool TfrmZavuruzoredaz::GetTimedOut()
+{
+    return IdleTimedOut();
+}
 
 // ---------------------------------------------------------------------------
 // TODO(notes): filing the pending note belongs to the notes area; until it

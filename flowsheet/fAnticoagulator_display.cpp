@@ -1,4 +1,5 @@
-// What the main window shows of the history: the flow-sheet grid with its row selection, the INR chart's points, the last-INR colours, the new-patient panel and the percent-in-goal and show-rate groups.
+// What the main window shows of the history: the flow-sheet grid with its row selection, the INR chart's points, the
+// last-INR colours, the new-patient panel and the percent-in-goal and show-rate groups.
 #include "flowsheet/fAnticoagulator.h"
 
 #include <QAbstractItemView>
@@ -35,8 +36,8 @@ const QColor kMoneyGreen(192, 220, 192);
 const QColor kOutOfRange(Qt::red);
 
 const QString kGridHeadings[TfrmZavuruzoredaz::FlowsheetColumnCount] = {
-    QStringLiteral("INR date"), QStringLiteral("INR"), QStringLiteral("Pt Notice"),
-    QStringLiteral("TWD"), QStringLiteral("Comp")};
+    QStringLiteral("INR date"), QStringLiteral("INR"), QStringLiteral("Pt Notice"), QStringLiteral("TWD"),
+    QStringLiteral("Comp")};
 
 const QString kStableCaption = QStringLiteral("Percent in Goal (stable):");
 const QString kAllCaption = QStringLiteral("Percent in Goal (ALL):");
@@ -45,8 +46,7 @@ const QString kAllCaption = QStringLiteral("Percent in Goal (ALL):");
 
 void TfrmZavuruzoredaz::setupDisplayArea()
 {
-    connect(m_dem->btnCloseInstr, &QPushButton::clicked, lifetime(),
-            [this] { btnCloseInstrClick(); });
+    connect(m_dem->btnCloseInstr, &QPushButton::clicked, lifetime(), [this] { btnCloseInstrClick(); });
     connect(m_dem->btnSwitch, &QPushButton::clicked, lifetime(), [this] { btnSwitchClick(); });
 
     // Entering the instructions puts the caret at their start, so they are
@@ -78,12 +78,11 @@ void TfrmZavuruzoredaz::setupDisplayArea()
     // sets itself when it first gets the focus is no choice of the user's.
     connect(grid, &QTableWidget::cellPressed, lifetime(),
             [this](int row, int column) { stgACSelectCell(column, row + 1); });
-    connect(grid, &QTableWidget::currentCellChanged, lifetime(),
-            [this](int row, int column, int previousRow, int) {
-                if (row < 0 || previousRow < 0 || QApplication::mouseButtons() != Qt::NoButton)
-                    return;
-                stgACSelectCell(column, row + 1);
-            });
+    connect(grid, &QTableWidget::currentCellChanged, lifetime(), [this](int row, int column, int previousRow, int) {
+        if (row < 0 || previousRow < 0 || QApplication::mouseButtons() != Qt::NoButton)
+            return;
+        stgACSelectCell(column, row + 1);
+    });
 
     setupTabRules();
 }
@@ -186,8 +185,8 @@ void TfrmZavuruzoredaz::SetINRChartTitle(const QString &goal)
 // outside it or for a value given as "<" or ">" a limit.
 void TfrmZavuruzoredaz::ColorLastINR()
 {
-    const TLastINRColour colour = DecideLastINRColour(
-        m_header->lblINRval->text(), m_header->cbxINRGoal->currentText(), m_state.GoalLow, m_state.GoalHigh);
+    const TLastINRColour colour = DecideLastINRColour(m_header->lblINRval->text(), m_header->cbxINRGoal->currentText(),
+                                                      m_state.GoalLow, m_state.GoalHigh);
     if (colour == TLastINRColour::Unchanged)
         return;
     const bool red = colour == TLastINRColour::Red;

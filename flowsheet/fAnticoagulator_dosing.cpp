@@ -1,4 +1,5 @@
-// The daily dosing as start-up loads it: the last entry's pattern or the suggested one, and the pill strength chosen for it.
+// The daily dosing as start-up loads it: the last entry's pattern or the suggested one, and the pill strength chosen
+// for it.
 #include "flowsheet/fAnticoagulator.h"
 
 #include <QGroupBox>
@@ -32,9 +33,8 @@ void TfrmZavuruzoredaz::applyDosingPattern(const TDosingPattern &pattern)
     const std::array<QLineEdit *, 7> milligrams = {m_info->edtCMSun, m_info->edtCMMon, m_info->edtCMTue,
                                                    m_info->edtCMWed, m_info->edtCMThu, m_info->edtCMFri,
                                                    m_info->edtCMSat};
-    const std::array<QLineEdit *, 7> tablets = {m_info->edtCTSun, m_info->edtCTMon, m_info->edtCTTue,
-                                                m_info->edtCTWed, m_info->edtCTThu, m_info->edtCTFri,
-                                                m_info->edtCTSat};
+    const std::array<QLineEdit *, 7> tablets = {m_info->edtCTSun, m_info->edtCTMon, m_info->edtCTTue, m_info->edtCTWed,
+                                                m_info->edtCTThu, m_info->edtCTFri, m_info->edtCTSat};
     for (std::size_t d = 0; d < 7; ++d)
         milligrams[d]->setText(pattern.MilligramTexts[d]);
     for (std::size_t d = 0; d < 7; ++d)

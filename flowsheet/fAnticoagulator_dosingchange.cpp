@@ -1,4 +1,5 @@
-// Changing the daily dosing: the dosing group's states, the day boxes' change, key and focus rules with their warnings, the pill strength combo, the clinic-change reset for a new patient and the screen-reader tab order.
+// Changing the daily dosing: the dosing group's states, the day boxes' change, key and focus rules with their warnings,
+// the pill strength combo, the clinic-change reset for a new patient and the screen-reader tab order.
 #include "flowsheet/fAnticoagulator.h"
 
 #include <QEvent>
@@ -14,9 +15,9 @@
 
 #include "broker/ErrorDisplay.h"
 #include "common/MessageBox.h"
+#include "common/Win1252.h"
 #include "common/widgets/WQCtrls.h"
 #include "common/widgets/WQFnWidgets.h"
-#include "common/Win1252.h"
 #include "flowsheet/mDosing.h"
 #include "ui_EnterInfoPage.h"
 
@@ -87,8 +88,7 @@ bool leavesTheControl(const QEvent *event)
     if (event->type() != QEvent::FocusOut)
         return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-           && reason != Qt::MenuBarFocusReason;
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
 }
 
 bool isKeyRelease(const QEvent *event)
@@ -187,8 +187,7 @@ void TfrmZavuruzoredaz::btnCanDoseClick()
 {
     const TDosingPattern pattern = CancelDosingChange(m_state);
     applyDosingPattern(pattern);
-    applyDosingMode(pattern.GroupCaption == SuggestedDosingCaption ? TDosingMode::Suggested
-                                                                   : TDosingMode::Current);
+    applyDosingMode(pattern.GroupCaption == SuggestedDosingCaption ? TDosingMode::Suggested : TDosingMode::Current);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,5 @@
-// The outside-lab page and the new flow-sheet entry as start-up fills them: the "&Update" copies, the fee basis, the pre-filled outside lab and a resumed temporary save.
+// The outside-lab page and the new flow-sheet entry as start-up fills them: the "&Update" copies, the fee basis, the
+// pre-filled outside lab and a resumed temporary save.
 #include "flowsheet/fAnticoagulator.h"
 
 #include <QDateEdit>
@@ -40,8 +41,8 @@ void TfrmZavuruzoredaz::setupEntryArea()
 // the weekly milligrams.
 void TfrmZavuruzoredaz::btnNEntryClick()
 {
-    const TEntryCopies copies = UpdateEntryCopies(m_state, m_header->lblINRval->text(),
-                                                  m_header->lblINRdt->text(), m_info->edtTotM->text());
+    const TEntryCopies copies =
+        UpdateEntryCopies(m_state, m_header->lblINRval->text(), m_header->lblINRdt->text(), m_info->edtTotM->text());
     m_info->lblNINRval->setText(copies.INRValue);
     m_info->lblNidate->setText(copies.INRDate);
     m_info->lblNdate->setText(copies.NoteDate);

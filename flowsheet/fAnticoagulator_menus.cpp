@@ -51,8 +51,7 @@ struct EditTarget {
     }
     bool any() const { return line || memo || rich; }
     // Runs f on the control, whichever kind it is (nothing without one).
-    template <class F>
-    void with(F f) const
+    template <class F> void with(F f) const
     {
         if (line)
             f(line);
@@ -103,17 +102,12 @@ void TfrmZavuruzoredaz::setupMenus()
     connect(m_ui->mnuCopy, &QAction::triggered, lifetime(), [this] { mnuCopyClick(); });
     connect(m_ui->mnuPaste, &QAction::triggered, lifetime(), [this] { mnuPasteClick(); });
 
-    connect(m_ui->mnuDemographics, &QAction::triggered, lifetime(),
-            [this] { showMainTab(m_ui->tsDem, true); });
-    connect(m_ui->mnuPtPreferences, &QAction::triggered, lifetime(),
-            [this] { showMainTab(m_ui->tsUp, true); });
-    connect(m_ui->mnuFlowsheet, &QAction::triggered, lifetime(),
-            [this] { showMainTab(m_ui->tsFlow, true); });
-    connect(m_ui->mnuUtilities, &QAction::triggered, lifetime(),
-            [this] { showMainTab(m_ui->tsSTAT, true); });
+    connect(m_ui->mnuDemographics, &QAction::triggered, lifetime(), [this] { showMainTab(m_ui->tsDem, true); });
+    connect(m_ui->mnuPtPreferences, &QAction::triggered, lifetime(), [this] { showMainTab(m_ui->tsUp, true); });
+    connect(m_ui->mnuFlowsheet, &QAction::triggered, lifetime(), [this] { showMainTab(m_ui->tsFlow, true); });
+    connect(m_ui->mnuUtilities, &QAction::triggered, lifetime(), [this] { showMainTab(m_ui->tsSTAT, true); });
     // The submenu's own item: opening it shows the tab, as choosing it would.
-    connect(m_ui->mnuEnterInfo, &QMenu::aboutToShow, lifetime(),
-            [this] { showMainTab(m_ui->tsInfo, true); });
+    connect(m_ui->mnuEnterInfo, &QMenu::aboutToShow, lifetime(), [this] { showMainTab(m_ui->tsInfo, true); });
     connect(m_ui->mnuOutsideLab, &QAction::triggered, lifetime(), [this] {
         showMainTab(m_ui->tsInfo, false);
         m_info->pcInfo->setCurrentWidget(m_info->tsOLD);
@@ -126,8 +120,7 @@ void TfrmZavuruzoredaz::setupMenus()
             [this] { showMainTab(m_ui->tsExit, m_state.IsNewPatient != 1); });
 
     connect(m_ui->mnuContents, &QAction::triggered, lifetime(), [this] { mnuContentsClick(); });
-    connect(m_ui->mnuLastBrokerCall, &QAction::triggered, lifetime(),
-            [this] { mnuLastBrokerCallClick(); });
+    connect(m_ui->mnuLastBrokerCall, &QAction::triggered, lifetime(), [this] { mnuLastBrokerCallClick(); });
     connect(m_ui->mnuAbout, &QAction::triggered, lifetime(), [this] { mnuAboutClick(); });
 
     auto *help = new QAction(this);

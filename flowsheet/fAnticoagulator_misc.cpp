@@ -1,4 +1,5 @@
-// Small start-up pieces of the Exit tab (the next-draw pickers from the record, the "Dovra Data" group by the clinic settings) and the connection of every start-up piece's handlers.
+// Small start-up pieces of the Exit tab (the next-draw pickers from the record, the "Dovra Data" group by the clinic
+// settings) and the connection of every start-up piece's handlers.
 #include "flowsheet/fAnticoagulator.h"
 
 #include <QCheckBox>

@@ -1,4 +1,5 @@
-// The new flow-sheet entry panel: accepting and cancelling the entry, clearing the last INR and its undo, the missed appointment, and the pages of the Enter Information tab.
+// The new flow-sheet entry panel: accepting and cancelling the entry, clearing the last INR and its undo, the missed
+// appointment, and the pages of the Enter Information tab.
 #include "flowsheet/fAnticoagulator.h"
 
 #include <QEvent>
@@ -22,8 +23,7 @@ void TfrmZavuruzoredaz::connectNewEntry()
     connect(m_info->btnClose, &QPushButton::clicked, lifetime(), [this] { btnCloseClick(); });
     connect(m_info->btnCanEnt, &QPushButton::clicked, lifetime(), [this] { btnCanEntClick(); });
     connect(m_info->btnNoINR, &QPushButton::clicked, lifetime(), [this] { btnNoINRClick(); });
-    connect(m_info->btnMissedAppt, &QPushButton::clicked, lifetime(),
-            [this] { btnMissedApptClick(); });
+    connect(m_info->btnMissedAppt, &QPushButton::clicked, lifetime(), [this] { btnMissedApptClick(); });
     // edtPtNoteKeyPress: Enter moves on to the comments.
     hookEvents(m_info->edtPtNote, [this](QEvent *event) {
         if (event->type() != QEvent::KeyPress)
@@ -77,8 +77,8 @@ void TfrmZavuruzoredaz::btnCanEntClick()
 // "C&lear INR" / "&Undo", by the button's caption.
 void TfrmZavuruzoredaz::btnNoINRClick()
 {
-    applyClearINR(ToggleClearINR(m_state, m_info->btnNoINR->text(), m_header->lblINRval->text(),
-                                 m_header->lblINRdt->text()));
+    applyClearINR(
+        ToggleClearINR(m_state, m_info->btnNoINR->text(), m_header->lblINRval->text(), m_header->lblINRdt->text()));
 }
 
 void TfrmZavuruzoredaz::applyClearINR(const TClearINR &clear)

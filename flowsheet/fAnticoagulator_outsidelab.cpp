@@ -1,4 +1,5 @@
-// The outside-lab page: its keyboard filters, the pasted-location rule, accepting and cancelling an outside lab, the historical-entry question and the newer-HCT question.
+// The outside-lab page: its keyboard filters, the pasted-location rule, accepting and cancelling an outside lab, the
+// historical-entry question and the newer-HCT question.
 #include "flowsheet/fAnticoagulator.h"
 
 #include <QCheckBox>
@@ -44,13 +45,11 @@ void TfrmZavuruzoredaz::connectOutsideLab()
 {
     // edtNewInrKeyPress, edtNewHCTKeyPress: numbers with two and one decimals.
     QLineEdit *inr = m_info->edtNewInr;
-    filterTypedKeys(inr, [inr](QChar key) {
-        return INRBoxAcceptsKey(key, inr->text(), replacedStart(inr), replacedLength(inr));
-    });
+    filterTypedKeys(
+        inr, [inr](QChar key) { return INRBoxAcceptsKey(key, inr->text(), replacedStart(inr), replacedLength(inr)); });
     QLineEdit *hct = m_info->edtNewHCT;
-    filterTypedKeys(hct, [hct](QChar key) {
-        return HCTBoxAcceptsKey(key, hct->text(), replacedStart(hct), replacedLength(hct));
-    });
+    filterTypedKeys(
+        hct, [hct](QChar key) { return HCTBoxAcceptsKey(key, hct->text(), replacedStart(hct), replacedLength(hct)); });
     // edtLocKeyPress, edtLPhoneKeyPress, edtLFaxKeyPress.
     filterTypedKeys(m_info->edtLoc, [](QChar key) { return LocationAcceptsKey(key); });
     filterTypedKeys(m_info->edtLPhone, [](QChar key) { return LabPhoneAcceptsKey(key); });

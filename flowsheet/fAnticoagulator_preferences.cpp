@@ -1,4 +1,5 @@
-// The patient's preferences as start-up applies them: the indication list and its code, Apply, the discharge and message-recipient boxes, the memos' change flags, the no-draw weekdays and the bridging comments.
+// The patient's preferences as start-up applies them: the indication list and its code, Apply, the discharge and
+// message-recipient boxes, the memos' change flags, the no-draw weekdays and the bridging comments.
 #include "flowsheet/fAnticoagulator.h"
 
 #include <QApplication>
@@ -34,7 +35,10 @@ namespace {
 // The edit colours of the preferences: the window colour of an edit that
 // takes input, the light grey of the stop date box while it does not, and the
 // menu colour of the persons memo while it does not.
-QColor windowColour() { return QApplication::palette().color(QPalette::Base); }
+QColor windowColour()
+{
+    return QApplication::palette().color(QPalette::Base);
+}
 const QColor kLightGrey(211, 211, 211);
 const QColor kMenuColour(240, 240, 240);
 
@@ -107,8 +111,7 @@ void TfrmZavuruzoredaz::setupPreferencesArea()
     connect(m_prefs->ckbPmsg, &QCheckBox::toggled, lifetime(), [this] { ckbPmsgClick(); });
     connect(m_prefs->ckbDC, &QCheckBox::toggled, lifetime(), [this] { ckbDCClick(); });
     connect(m_prefs->ckbBridging, &QCheckBox::toggled, lifetime(), [this] { ckbBridgingClick(); });
-    connect(m_prefs->ckbBridgeComments, &QCheckBox::toggled, lifetime(),
-            [this] { ckbBridgeCommentsClick(); });
+    connect(m_prefs->ckbBridgeComments, &QCheckBox::toggled, lifetime(), [this] { ckbBridgeCommentsClick(); });
     onContentChange(m_prefs->memSpInE, lifetime(), [this] { memSpInEChange(); });
     onContentChange(m_prefs->memRisk, lifetime(), [this] { memRiskChange(); });
     onContentChange(m_prefs->memPeople, lifetime(), [this] { memPeopleChange(); });
@@ -285,13 +288,21 @@ void TfrmZavuruzoredaz::ckbDCClick()
     m_exit->ckbINROrder->setChecked(inrOrderable);
     m_exit->ckbCBC->setEnabled(!m_state.ClinicSettings.CBCOrderItem.isEmpty());
     m_exit->ckbCBC->setChecked(false);
-    m_exit->dtpNextApp->setDate(m_state.LoadedNextDrawDate.isValid() ? m_state.LoadedNextDrawDate.date()
-                                                                      : Today());
+    m_exit->dtpNextApp->setDate(m_state.LoadedNextDrawDate.isValid() ? m_state.LoadedNextDrawDate.date() : Today());
 }
 
-void TfrmZavuruzoredaz::memSpInEChange() { m_state.SpecialInstructionsChanged = true; }
-void TfrmZavuruzoredaz::memRiskChange() { m_state.RisksChanged = true; }
-void TfrmZavuruzoredaz::memPeopleChange() { m_state.PeopleChanged = true; }
+void TfrmZavuruzoredaz::memSpInEChange()
+{
+    m_state.SpecialInstructionsChanged = true;
+}
+void TfrmZavuruzoredaz::memRiskChange()
+{
+    m_state.RisksChanged = true;
+}
+void TfrmZavuruzoredaz::memPeopleChange()
+{
+    m_state.PeopleChanged = true;
+}
 
 // Header piece 21: the weekdays ("1" Monday to "5" Friday) on which no INR
 // may be drawn. Their boxes are ticked, and both the restriction panel and the

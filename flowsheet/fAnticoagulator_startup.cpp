@@ -1,4 +1,5 @@
-// Start-up of the main window: its steps in their order, from the sign-on to every tab filled with the patient's record.
+// Start-up of the main window: its steps in their order, from the sign-on to every tab filled with the patient's
+// record.
 #include "flowsheet/fAnticoagulator.h"
 
 #include <QAbstractButton>
@@ -23,14 +24,14 @@
 #include "broker/CommandLine.h"
 #include "broker/EBrokerError.h"
 #include "broker/ErrorDisplay.h"
-#include "broker/windows/IdleTimeout.h"
 #include "broker/Trpcb.h"
 #include "broker/WQNet.h"
+#include "broker/windows/IdleTimeout.h"
 #include "common/MessageBox.h"
 #include "common/ShortDate.h"
+#include "common/Win1252.h"
 #include "common/widgets/WQCtrls.h"
 #include "common/widgets/WQFnWidgets.h"
-#include "common/Win1252.h"
 #include "flowsheet/mRecordLayouts.h"
 #include "flowsheet/rCalls.h"
 #include "ui_DemographicsPage.h"
@@ -71,9 +72,15 @@ void markRequired(QWidget *widget)
         widget->setAutoFillBackground(true);
 }
 
-void prefixStar(QLabel *label) { label->setText(QStringLiteral("* ") + label->text()); }
+void prefixStar(QLabel *label)
+{
+    label->setText(QStringLiteral("* ") + label->text());
+}
 
-void prefixStar(QAbstractButton *button) { button->setText(QStringLiteral("* ") + button->text()); }
+void prefixStar(QAbstractButton *button)
+{
+    button->setText(QStringLiteral("* ") + button->text());
+}
 
 } // namespace
 
@@ -339,7 +346,10 @@ void TfrmZavuruzoredaz::loadClinics()
     }
 }
 
-void TfrmZavuruzoredaz::loadClinicSettings() { LoadSiteParameters(m_state.ClinicKey); }
+void TfrmZavuruzoredaz::loadClinicSettings()
+{
+    LoadSiteParameters(m_state.ClinicKey);
+}
 
 void TfrmZavuruzoredaz::LoadSiteParameters(const QString &clinicKey)
 {
@@ -464,7 +474,10 @@ void TfrmZavuruzoredaz::showPhones()
 }
 
 // Nothing of the calls so far is left for the next.
-void TfrmZavuruzoredaz::resetBrokerResults() { ResetBrokerResults(); }
+void TfrmZavuruzoredaz::resetBrokerResults()
+{
+    ResetBrokerResults();
+}
 
 // The six record lines are applied from the last to the first: the reminder
 // text of line 5 must be known when line 4's reminder date is applied.
@@ -482,7 +495,10 @@ void TfrmZavuruzoredaz::readRecord()
 }
 
 // Line 4: the header; ends the program when the record is in use.
-void TfrmZavuruzoredaz::applyRecordHeaderLine() { applyRecordHeader(m_record.value(3)); }
+void TfrmZavuruzoredaz::applyRecordHeaderLine()
+{
+    applyRecordHeader(m_record.value(3));
+}
 
 // Lines 3, 2, 1: persons who may take a message, risks, special instructions.
 void TfrmZavuruzoredaz::applyRecordMemos()
@@ -630,8 +646,8 @@ void TfrmZavuruzoredaz::applyRecordHeader(const QString &line)
     // The record is open in another user's window: the lock is theirs, so
     // the program ends without locking and without the close handler.
     if (header.LockedByOther) {
-        TopmostMessageBox(QStringLiteral("Chart for ") + m_state.PatientName + QStringLiteral(" not accessible; in use by ") +
-                              header.LockHolder + u'.',
+        TopmostMessageBox(QStringLiteral("Chart for ") + m_state.PatientName +
+                              QStringLiteral(" not accessible; in use by ") + header.LockHolder + u'.',
                           QStringLiteral("Chart Unavailable"), MB_ICONERROR);
         EndProgram();
         return;
@@ -678,8 +694,8 @@ void TfrmZavuruzoredaz::markNewPatient()
     LoadSuggestedDosing(m_state.DefaultPillStrength);
 
     QStringList special = LinesOf(m_prefs->memSpInE);
-    const QString phones = m_header->lblHfone->text().trimmed() + QStringLiteral(";  ") +
-                           m_header->lblWfone->text().trimmed();
+    const QString phones =
+        m_header->lblHfone->text().trimmed() + QStringLiteral(";  ") + m_header->lblWfone->text().trimmed();
     if (special.isEmpty())
         special.append(phones);
     else
@@ -717,7 +733,10 @@ void TfrmZavuruzoredaz::showPercentInGoal()
     ShowPercentInGoal(RpcLine("BLIX1 PCGOAL", {m_state.PatientDFN, QStringLiteral("1")}));
 }
 
-void TfrmZavuruzoredaz::showShowRate() { ShowShowRate(RpcLine("BLIX2 SHOWRATE", {m_state.PatientDFN})); }
+void TfrmZavuruzoredaz::showShowRate()
+{
+    ShowShowRate(RpcLine("BLIX2 SHOWRATE", {m_state.PatientDFN}));
+}
 
 // The last INR coloured against a goal, the missed-appointment letter only
 // with a next draw to miss, and the static texts for a screen reader.
@@ -741,10 +760,10 @@ void TfrmZavuruzoredaz::bringToFront()
 // The static texts a screen reader reads take the keyboard focus too.
 void TfrmZavuruzoredaz::SetStaticTextTabStopTrue()
 {
-    for (QLabel *label : {m_header->lblPname, m_header->lblSSN, m_header->lblINRval, m_header->lblINRdt,
-                          m_header->lblComplex, m_header->lblSign, m_header->lblMSG, m_header->lblPMsg,
-                          m_dem->lblPCgoal, m_dem->lbldenom, m_dem->lblRSR, m_dem->lblPctOfVisits, m_dem->lblHCT,
-                          m_dem->lblHCTdate})
+    for (QLabel *label :
+         {m_header->lblPname, m_header->lblSSN, m_header->lblINRval, m_header->lblINRdt, m_header->lblComplex,
+          m_header->lblSign, m_header->lblMSG, m_header->lblPMsg, m_dem->lblPCgoal, m_dem->lbldenom, m_dem->lblRSR,
+          m_dem->lblPctOfVisits, m_dem->lblHCT, m_dem->lblHCTdate})
         label->setFocusPolicy(Qt::TabFocus);
 }
 

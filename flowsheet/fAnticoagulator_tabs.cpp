@@ -1,4 +1,5 @@
-// The rules applied when the tab in front changes: the Flowsheet tab shown and left, the main tab changed (a clinic is required), the Enter Information page changed.
+// The rules applied when the tab in front changes: the Flowsheet tab shown and left, the main tab changed (a clinic is
+// required), the Enter Information page changed.
 #include "flowsheet/fAnticoagulator.h"
 
 #include <QPushButton>
@@ -15,8 +16,7 @@
 void TfrmZavuruzoredaz::setupTabRules()
 {
     m_mainPage = m_ui->pcMain->currentWidget();
-    connect(m_ui->pcMain, &QTabWidget::currentChanged, lifetime(),
-            [this](int index) { pcMainCurrentChanged(index); });
+    connect(m_ui->pcMain, &QTabWidget::currentChanged, lifetime(), [this](int index) { pcMainCurrentChanged(index); });
     connect(m_info->pcInfo, &QTabWidget::currentChanged, lifetime(), [this] { pcInfoChange(); });
 }
 

@@ -13,8 +13,7 @@ class TBridgeCommentDlg;
 // Comments:", with "OK" (the default button, accepts) and "Cancel" (Escape,
 // rejects). Created once with the program and reused, so the memo keeps its
 // text between uses; creating it does not show it.
-class TBridgeCommentDlg : public QDialog
-{
+class TBridgeCommentDlg : public QDialog {
     Q_OBJECT
 
 public:

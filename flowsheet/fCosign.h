@@ -14,8 +14,7 @@ class TfrmCosign;
 // and 3 of each clinician line), "&OK" (butCoSign) and the cancel button
 // (butXCoSign). Creating it does not show it; the caller shows it modally
 // after setting the texts of the choice.
-class TfrmCosign : public QDialog
-{
+class TfrmCosign : public QDialog {
     Q_OBJECT
 
 public:

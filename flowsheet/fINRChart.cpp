@@ -1,4 +1,5 @@
-// The INR chart of the Demographics tab: its design, its drawing (date labels, marks, values beyond the axis, the title's blanks) and its navigation along time (wheel, drag, keys, scroll bar, buttons).
+// The INR chart of the Demographics tab: its design, its drawing (date labels, marks, values beyond the axis, the
+// title's blanks) and its navigation along time (wheel, drag, keys, scroll bar, buttons).
 #include "flowsheet/fINRChart.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -109,11 +110,11 @@ TINRChart::TINRChart(QChartView *view, QObject *parent) : QObject(parent), m_vie
 {
     setupChart();
     QChart *chart = m_view->chart();
-    m_view->setToolTip(QStringLiteral(
-        "INR over time. Mouse wheel or + and -: zoom in or out along time.\n"
-        "Drag, the arrow keys or the scroll bar below: earlier or later visits.\n"
-        "Double-click, Home or End: the whole history or the latest visits.\n"
-        "Zoom in to read every value; a value above the scale is shown by an arrow at the top."));
+    m_view->setToolTip(
+        QStringLiteral("INR over time. Mouse wheel or + and -: zoom in or out along time.\n"
+                       "Drag, the arrow keys or the scroll bar below: earlier or later visits.\n"
+                       "Double-click, Home or End: the whole history or the latest visits.\n"
+                       "Zoom in to read every value; a value above the scale is shown by an arrow at the top."));
 
     // The chart redraws its labels and marks whenever the plot area moves or
     // an axis changes its range.
@@ -253,7 +254,10 @@ void TINRChart::setupNavigation()
     chart->setMargins(margins);
 }
 
-void TINRChart::setTitle(const QString &title) { m_view->chart()->setTitle(title); }
+void TINRChart::setTitle(const QString &title)
+{
+    m_view->chart()->setTitle(title);
+}
 
 void TINRChart::raiseAxisFor(const QString &outsideValue)
 {
@@ -273,7 +277,10 @@ void TINRChart::changePoints(const std::function<void(std::vector<TINRPoint> &)>
     scheduleRefresh();
 }
 
-std::vector<double> TINRChart::xs() const { return xsOf(m_points); }
+std::vector<double> TINRChart::xs() const
+{
+    return xsOf(m_points);
+}
 
 bool TINRChart::eventFilter(QObject *watched, QEvent *event)
 {
@@ -294,8 +301,7 @@ bool TINRChart::viewEvent(QEvent *event)
             refresh();
         return false;
     case QEvent::Resize:
-        m_navigation->setGeometry(6, m_view->height() - kNavigationHeight - 4, m_view->width() - 12,
-                                  kNavigationHeight);
+        m_navigation->setGeometry(6, m_view->height() - kNavigationHeight - 4, m_view->width() - 12, kNavigationHeight);
         return false;
     case QEvent::FocusIn:
         emit entered();
@@ -313,7 +319,6 @@ void TINRChart::toggleWholeHistory()
         showWholeHistory();
 }
 
-
 // Qt Charts writes its title as rich text, where two blanks read as one; the
 // title is written again with its blanks kept whenever the chart has set it
 // (a title cut short for lack of room is left as the chart cut it).
@@ -328,7 +333,7 @@ void TINRChart::keepTitleBlanks()
     m_titleFixing = true;
     if (shown != title)
         m_title->setHtml(QStringLiteral("<span style=\"white-space:pre\">") + title.toHtmlEscaped() +
-                            QStringLiteral("</span>"));
+                         QStringLiteral("</span>"));
     // The chart fixes the item's width to the collapsed text, which would
     // wrap the text with its blanks: it takes its own width.
     if (m_title->textWidth() >= 0)
@@ -390,7 +395,10 @@ TPlotRoom TINRChart::plotRoom() const
     return room;
 }
 
-TTimeWindow TINRChart::wholeHistory() const { return WholeHistory(xs(), plotRoom()); }
+TTimeWindow TINRChart::wholeHistory() const
+{
+    return WholeHistory(xs(), plotRoom());
+}
 
 // The stretch of time shown follows the mode: the latest points at a density
 // where their marks stand apart, the whole history, or what the clinician
@@ -490,9 +498,7 @@ std::vector<TMarkShape> TINRChart::markShapes()
         const TINRPoint &point = m_points[j];
         TMarkShape &shape = shapes[j];
         shape.Side = OffScale(point.Y, yMin, yMax);
-        const double shownY = shape.Side == TOffScale::Above   ? yMax
-                              : shape.Side == TOffScale::Below ? yMin
-                                                               : point.Y;
+        const double shownY = shape.Side == TOffScale::Above ? yMax : shape.Side == TOffScale::Below ? yMin : point.Y;
         shape.PointY = chart->mapToPosition(QPointF(point.X, shownY), m_series).y();
         QGraphicsSimpleTextItem *mark = m_marks[j];
         const bool beyond = shape.Side != TOffScale::Within;
@@ -562,8 +568,7 @@ void TINRChart::updateNavigation()
     const bool any = !m_points.empty();
     m_navigation->setEnabled(any);
     const TScrollPosition position =
-        any ? ScrollPositionOf(m_window, HistoryBounds(xs(), plotRoom(), m_window.span()))
-            : TScrollPosition{};
+        any ? ScrollPositionOf(m_window, HistoryBounds(xs(), plotRoom(), m_window.span())) : TScrollPosition{};
     {
         const QSignalBlocker quiet(m_scroll);
         m_scroll->setRange(0, position.Maximum);
@@ -573,7 +578,7 @@ void TINRChart::updateNavigation()
     }
     m_scroll->setEnabled(position.Maximum > 0);
     m_history->setText(m_windowMode == TWindowMode::WholeHistory ? QStringLiteral("Latest")
-                                                                          : QStringLiteral("Whole history"));
+                                                                 : QStringLiteral("Whole history"));
 }
 
 void TINRChart::showWindow(const TTimeWindow &window)

@@ -1,4 +1,5 @@
-// The INR chart of the Demographics tab as one piece: its chart, series and axes, the marks above the points, the arrows of values beyond the axis and its navigation along time.
+// The INR chart of the Demographics tab as one piece: its chart, series and axes, the marks above the points, the
+// arrows of values beyond the axis and its navigation along time.
 #pragma once
 
 #include <QObject>
@@ -31,8 +32,7 @@ class QWidget;
 //
 // The main window owns this object and deletes it before its pages go: the
 // view's events and the chart's signals then reach nothing of it.
-class TINRChart : public QObject
-{
+class TINRChart : public QObject {
     Q_OBJECT
 
 public:

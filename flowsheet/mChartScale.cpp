@@ -78,8 +78,7 @@ TTimeWindow WholeHistory(const std::vector<double> &xs, const TPlotRoom &room)
     return {first - pad, last + pad};
 }
 
-TTimeWindow OpeningWindow(const std::vector<double> &xs, const std::vector<TMarkShape> &marks,
-                          const TPlotRoom &room)
+TTimeWindow OpeningWindow(const std::vector<double> &xs, const std::vector<TMarkShape> &marks, const TPlotRoom &room)
 {
     const std::size_t n = xs.size();
     if (n < 2 || room.Area.width() <= 0 || marks.size() != n)
@@ -133,8 +132,8 @@ TTimeWindow OpeningWindow(const std::vector<double> &xs, const std::vector<TMark
     if (usable <= 0)
         return WholeHistory(xs, room);
     scale = usable / kDateLabelIncrement;
-    const double before = std::max(xs[last] - kDateLabelIncrement - room.LeftMargin / scale,
-                                   (xs[last - 1] + xs[last]) / 2);
+    const double before =
+        std::max(xs[last] - kDateLabelIncrement - room.LeftMargin / scale, (xs[last - 1] + xs[last]) / 2);
     return {before, xs[last] + room.RightMargin / scale};
 }
 
@@ -147,7 +146,10 @@ TTimeWindow HistoryBounds(const std::vector<double> &xs, const TPlotRoom &room, 
     return {xs.front() - room.LeftMargin * perPixel, xs.back() + room.RightMargin * perPixel};
 }
 
-double MinimumWindowSpan(const TTimeWindow &whole) { return std::min(whole.span(), 2 * kDateLabelIncrement); }
+double MinimumWindowSpan(const TTimeWindow &whole)
+{
+    return std::min(whole.span(), 2 * kDateLabelIncrement);
+}
 
 TTimeWindow ClampWindow(TTimeWindow window, const TTimeWindow &whole, double minSpan)
 {
@@ -201,8 +203,7 @@ TTimeWindow WindowAtScrollValue(const TTimeWindow &window, const TTimeWindow &wh
 }
 
 std::vector<int> DateLabelsThatFit(const std::vector<double> &xs, const std::vector<QString> &labels,
-                                   const TTimeWindow &window, double plotWidth, double increment,
-                                   double minPixels)
+                                   const TTimeWindow &window, double plotWidth, double increment, double minPixels)
 {
     // Chosen from the newest back over the whole series, so that the labels
     // stay where they are while the window scrolls: only zooming changes them.

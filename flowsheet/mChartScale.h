@@ -66,8 +66,7 @@ struct TMarkShape {
 // most one point per average mark width of the plot area; the whole
 // history when all fit; the newest point with a label increment of time
 // before it when not even two fit.
-TTimeWindow OpeningWindow(const std::vector<double> &xs, const std::vector<TMarkShape> &marks,
-                          const TPlotRoom &room);
+TTimeWindow OpeningWindow(const std::vector<double> &xs, const std::vector<TMarkShape> &marks, const TPlotRoom &room);
 
 // Where a window of the given span may lie: from the first point to the
 // last, with the room's margins at that span's scale, so that a zoomed-in
@@ -106,8 +105,7 @@ TTimeWindow WindowAtScrollValue(const TTimeWindow &window, const TTimeWindow &wh
 // shown label; a label text already shown is not repeated. Without a
 // laid-out plot area (plotWidth 0) only the increment counts.
 std::vector<int> DateLabelsThatFit(const std::vector<double> &xs, const std::vector<QString> &labels,
-                                   const TTimeWindow &window, double plotWidth, double increment,
-                                   double minPixels);
+                                   const TTimeWindow &window, double plotWidth, double increment, double minPixels);
 
 // Where each mark goes: above its point, below it, or not drawn at this zoom
 // level because it would overprint another mark whichever side it took.
@@ -125,8 +123,8 @@ inline constexpr double kOffScaleArrowHeight = 10;
 struct TMarkCandidate {
     QRectF Above;
     QRectF Below;
-    QPointF Point;       // where its point is drawn
-    bool Shown = true;   // false: its point is outside the window
+    QPointF Point;     // where its point is drawn
+    bool Shown = true; // false: its point is outside the window
     bool Urgent = false;
 };
 

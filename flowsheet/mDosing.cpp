@@ -27,8 +27,7 @@ TDigits roundedDigits(double value, int decimals)
 {
     TDigits d;
     char buffer[400];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 20);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 20);
     std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
     if (!text.empty() && text.front() == '-') {
         d.Negative = true;
@@ -56,8 +55,7 @@ TDigits roundedDigits(double value, int decimals)
     d.Fraction = digits.substr(digits.size() - std::size_t(decimals));
     if (d.Integer.empty())
         d.Integer = "0";
-    if (d.Integer.find_first_not_of('0') == std::string::npos
-        && d.Fraction.find_first_not_of('0') == std::string::npos)
+    if (d.Integer.find_first_not_of('0') == std::string::npos && d.Fraction.find_first_not_of('0') == std::string::npos)
         d.Negative = false;
     return d;
 }
@@ -86,9 +84,8 @@ std::optional<double> readNumber(const QString &text, const TNumberFormat &forma
         const qsizetype point = number.indexOf(format.Decimal);
         QString integer = point < 0 ? number : number.left(point);
         const QString rest = point < 0 ? QString() : number.mid(point);
-        const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(")
-                                         + QRegularExpression::escape(format.Group)
-                                         + QStringLiteral("\\d{3})+$"));
+        const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(") + QRegularExpression::escape(format.Group) +
+                                         QStringLiteral("\\d{3})+$"));
         if (!grouped.match(integer).hasMatch())
             return std::nullopt;
         integer.remove(format.Group);
@@ -124,8 +121,7 @@ bool reliableFraction(const QString &f)
 
 // Reads the seven texts of a row; on the first one that is no number the
 // row comes back invalid, naming it.
-bool readRow(const TDayTexts &texts, const TNumberFormat &format, std::array<float, 7> &values,
-             TDosingRow &row)
+bool readRow(const TDayTexts &texts, const TNumberFormat &format, std::array<float, 7> &values, TDosingRow &row)
 {
     for (int d = 0; d < 7; ++d) {
         const std::optional<float> v = DayTextValue(texts[std::size_t(d)], format);
@@ -156,8 +152,7 @@ TDayTexts settledTexts(const TDayTexts &texts, const TNumberFormat &format)
 }
 
 // Reads a row into daily, its sum into weekly; TotalText is the sum's text.
-TDosingRow totalOfRow(const TDayTexts &texts, const TNumberFormat &format,
-                      std::array<float, 7> &daily, float &weekly)
+TDosingRow totalOfRow(const TDayTexts &texts, const TNumberFormat &format, std::array<float, 7> &daily, float &weekly)
 {
     TDosingRow row;
     std::array<float, 7> values{};
@@ -173,8 +168,8 @@ TDosingRow totalOfRow(const TDayTexts &texts, const TNumberFormat &format,
 // of day d), with their shortest texts as DayTexts; weekly := their sum, its
 // text as TotalText.
 template <typename Convert>
-TDosingRow convertedRow(const TDayTexts &texts, const TNumberFormat &format,
-                        std::array<float, 7> &daily, float &weekly, Convert convert)
+TDosingRow convertedRow(const TDayTexts &texts, const TNumberFormat &format, std::array<float, 7> &daily, float &weekly,
+                        Convert convert)
 {
     TDosingRow row;
     std::array<float, 7> values{};
@@ -265,8 +260,7 @@ QString ShortestDecimalText(float value, const TNumberFormat &format)
     if (value == 0)
         return QStringLiteral("0");
     char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (ec != std::errc())
         return QString::number(double(value));
     QString text = QString::fromLatin1(buffer, int(end - buffer));
@@ -314,9 +308,8 @@ TMessage PartialTabletWarning()
 
 TMessage ExcessiveDosageWarning(const TNumberFormat &format)
 {
-    return {QStringLiteral("Dosage excedes daily maximum of ")
-                + ShortestDecimalText(DailyMaximumMilligrams, format) + QStringLiteral(" mg.")
-                + QStringLiteral("\r\n") + QStringLiteral("You may wish to reconsider."),
+    return {QStringLiteral("Dosage excedes daily maximum of ") + ShortestDecimalText(DailyMaximumMilligrams, format) +
+                QStringLiteral(" mg.") + QStringLiteral("\r\n") + QStringLiteral("You may wish to reconsider."),
             QStringLiteral("Excessive Dosage Entered"), MB_ICONWARNING};
 }
 
@@ -349,8 +342,7 @@ QString NormaliseDayText(const QString &text, const TNumberFormat &format)
         const std::optional<float> value = DayTextValue(current, format);
         if (!value)
             break;
-        const QString next = FormatFixed(double(*value), f.startsWith(QLatin1Char('0')) ? 0 : 2,
-                                         format);
+        const QString next = FormatFixed(double(*value), f.startsWith(QLatin1Char('0')) ? 0 : 2, format);
         if (next == current)
             break;
         current = next;
@@ -358,8 +350,8 @@ QString NormaliseDayText(const QString &text, const TNumberFormat &format)
     return current;
 }
 
-TDayBoxEdit EditTabletBox(const QString &text, bool hasFocus, bool warningShown,
-                          bool loadComplete, const TNumberFormat &format)
+TDayBoxEdit EditTabletBox(const QString &text, bool hasFocus, bool warningShown, bool loadComplete,
+                          const TNumberFormat &format)
 {
     TDayBoxEdit edit;
     edit.Text = settledText(text, format);
@@ -392,8 +384,7 @@ std::optional<TMessage> LeaveTabletBox(const QString &text, bool warningShown, b
     return std::nullopt;
 }
 
-TDayBoxEdit EditMilligramBox(const QString &text, bool warningShown, bool loadComplete,
-                             const TNumberFormat &format)
+TDayBoxEdit EditMilligramBox(const QString &text, bool warningShown, bool loadComplete, const TNumberFormat &format)
 {
     TDayBoxEdit edit;
     edit.Text = settledText(text, format);
@@ -411,46 +402,39 @@ TDayBoxEdit EditMilligramBox(const QString &text, bool warningShown, bool loadCo
     return edit;
 }
 
-TDosingRow ComputeTabletTotal(TPatientState &state, const TDayTexts &tabletTexts,
-                              const TNumberFormat &format)
+TDosingRow ComputeTabletTotal(TPatientState &state, const TDayTexts &tabletTexts, const TNumberFormat &format)
 {
     return totalOfRow(tabletTexts, format, state.DailyTablets, state.WeeklyTablets);
 }
 
-TDosingRow ComputeMilligramTotal(TPatientState &state, const TDayTexts &milligramTexts,
-                                 const TNumberFormat &format)
+TDosingRow ComputeMilligramTotal(TPatientState &state, const TDayTexts &milligramTexts, const TNumberFormat &format)
 {
     return totalOfRow(milligramTexts, format, state.DailyMilligrams, state.WeeklyMilligrams);
 }
 
-TDosingRow TabletsFromMilligrams(TPatientState &state, const TDayTexts &milligramTexts,
-                                 const TNumberFormat &format)
+TDosingRow TabletsFromMilligrams(TPatientState &state, const TDayTexts &milligramTexts, const TNumberFormat &format)
 {
     const float strength = state.PillStrength;
-    return convertedRow(milligramTexts, format, state.DailyTablets, state.WeeklyTablets,
-                        [strength](float milligrams) {
-                            // A strength of 0 would give infinite tablets; no strength, no tablets.
-                            return strength > 0 ? milligrams / strength : 0.0f;
-                        });
+    return convertedRow(milligramTexts, format, state.DailyTablets, state.WeeklyTablets, [strength](float milligrams) {
+        // A strength of 0 would give infinite tablets; no strength, no tablets.
+        return strength > 0 ? milligrams / strength : 0.0f;
+    });
 }
 
-TDosingRow MilligramsFromTablets(TPatientState &state, const TDayTexts &tabletTexts,
-                                 const TNumberFormat &format)
+TDosingRow MilligramsFromTablets(TPatientState &state, const TDayTexts &tabletTexts, const TNumberFormat &format)
 {
     const float strength = state.PillStrength;
     return convertedRow(tabletTexts, format, state.DailyMilligrams, state.WeeklyMilligrams,
                         [strength](float tablets) { return tablets * strength; });
 }
 
-TKeyRelease ReleaseKeyInTabletRow(TPatientState &state, const TDayTexts &tabletTexts,
-                                  const TNumberFormat &format)
+TKeyRelease ReleaseKeyInTabletRow(TPatientState &state, const TDayTexts &tabletTexts, const TNumberFormat &format)
 {
     return keyRelease(ComputeTabletTotal(state, tabletTexts, format),
                       [&] { return MilligramsFromTablets(state, tabletTexts, format); });
 }
 
-TKeyRelease ReleaseKeyInMilligramRow(TPatientState &state, const TDayTexts &milligramTexts,
-                                     const TNumberFormat &format)
+TKeyRelease ReleaseKeyInMilligramRow(TPatientState &state, const TDayTexts &milligramTexts, const TNumberFormat &format)
 {
     return keyRelease(ComputeMilligramTotal(state, milligramTexts, format),
                       [&] { return TabletsFromMilligrams(state, milligramTexts, format); });
@@ -461,8 +445,7 @@ QString StrengthKey(float strength, const TNumberFormat &format)
     return ShortestDecimalText(strength, format);
 }
 
-TDosingPattern LoadSuggestedDosing(TPatientState &state, float strength,
-                                   const TNumberFormat &format)
+TDosingPattern LoadSuggestedDosing(TPatientState &state, float strength, const TNumberFormat &format)
 {
     TDosingPattern p;
     p.TabletTexts.fill(QStringLiteral("1"));
@@ -483,16 +466,14 @@ TDayTexts MilligramTextsOfLastDosing(const QString &lastDosing)
         QString piece = Piece(lastDosing, QLatin1Char('|'), d + 1);
         // An empty or negative piece, or one that is no number, would leave the
         // box unreadable for the arithmetic: it counts as no dose that day.
-        if (QString::compare(piece, QLatin1String("0")) < 0
-            || !readNumber(piece, WireNumberFormat()))
+        if (QString::compare(piece, QLatin1String("0")) < 0 || !readNumber(piece, WireNumberFormat()))
             piece = QStringLiteral("0");
         texts[std::size_t(d)] = piece;
     }
     return texts;
 }
 
-TDosingPattern LoadDosing(TPatientState &state, const QString &lastEntryLine,
-                          const TNumberFormat &format)
+TDosingPattern LoadDosing(TPatientState &state, const QString &lastEntryLine, const TNumberFormat &format)
 {
     if (state.IsNewPatient == 1)
         return LoadSuggestedDosing(state, state.DefaultPillStrength, format);
@@ -529,8 +510,8 @@ TDosingPattern CancelDosingChange(TPatientState &state, const TNumberFormat &for
     return p;
 }
 
-TStrengthExit ExitStrengthCombo(TPatientState &state, const QString &comboText,
-                                const TDayTexts &milligramTexts, const TNumberFormat &format)
+TStrengthExit ExitStrengthCombo(TPatientState &state, const QString &comboText, const TDayTexts &milligramTexts,
+                                const TNumberFormat &format)
 {
     TStrengthExit exit;
     if (state.IsNewPatient == 1 && comboText.isEmpty()) {
@@ -590,6 +571,5 @@ TDosingGroupView DosingGroupView(TDosingMode mode, bool screenReaderActive)
 
 TDosingMode DosingButtonPressed(const QString &buttonCaption)
 {
-    return buttonCaption == ChangeDosingCaption ? TDosingMode::ChangeOpen
-                                                : TDosingMode::ChangeAccepted;
+    return buttonCaption == ChangeDosingCaption ? TDosingMode::ChangeOpen : TDosingMode::ChangeAccepted;
 }

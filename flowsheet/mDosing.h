@@ -44,8 +44,7 @@ QString ShortestDecimalText(float value, const TNumberFormat &format = Workstati
 
 // The value rounded half away from zero to `decimals` places, with thousands
 // separators ("1,234.57").
-QString FormatFixed(double value, int decimals,
-                    const TNumberFormat &format = WorkstationNumberFormat());
+QString FormatFixed(double value, int decimals, const TNumberFormat &format = WorkstationNumberFormat());
 
 // x with thousands separators and as few decimals as show x rounded to two
 // decimals: 70 -> "70", 70.5 -> "70.5", 70.25 -> "70.25", 10.05 -> "10.05".
@@ -54,8 +53,7 @@ QString FormatTotal(float x, const TNumberFormat &format = WorkstationNumberForm
 // A day box's text as a number: blanks around it and thousands separators
 // (which the box's own rewriting puts in) are allowed. Empty when it is no
 // number (a lone decimal separator, for example).
-std::optional<float> DayTextValue(const QString &text,
-                                  const TNumberFormat &format = WorkstationNumberFormat());
+std::optional<float> DayTextValue(const QString &text, const TNumberFormat &format = WorkstationNumberFormat());
 
 // What the default error display says about a text that is no number.
 QString InvalidNumberText(const QString &text);
@@ -85,16 +83,14 @@ inline constexpr char16_t BackspaceKey = 8;
 
 // Whether a day box (tablets or milligrams) takes the typed character: backspace,
 // a digit, or the decimal separator while `text` has none yet.
-bool DayBoxAcceptsKey(QChar key, const QString &text,
-                      const TNumberFormat &format = WorkstationNumberFormat());
+bool DayBoxAcceptsKey(QChar key, const QString &text, const TNumberFormat &format = WorkstationNumberFormat());
 
 // A box's text with at most two decimals: when two or more characters follow
 // the first ".", the text is rewritten from its value - as a whole number when
 // the first of them is "0" (1.05 -> "1"), otherwise with exactly two decimals
 // (0.33333334 -> "0.33"), both with thousands separators. Repeated until it no
 // longer changes (0.999 -> "1.00" -> "1"). Other texts come back unchanged.
-QString NormaliseDayText(const QString &text,
-                         const TNumberFormat &format = WorkstationNumberFormat());
+QString NormaliseDayText(const QString &text, const TNumberFormat &format = WorkstationNumberFormat());
 
 // What a day box's change handler leaves: the text to show (write it back when
 // it differs from the box's), the selection (length 0: the caret at SelStart),
@@ -114,8 +110,7 @@ struct TDayBoxEdit {
 // with the fraction digits selected ("1.25": "25"). A one-digit fraction
 // ("1.2") is judged when the box is left (LeaveTabletBox): the user may still
 // be typing its second digit.
-TDayBoxEdit EditTabletBox(const QString &text, bool hasFocus, bool warningShown,
-                          bool loadComplete,
+TDayBoxEdit EditTabletBox(const QString &text, bool hasFocus, bool warningShown, bool loadComplete,
                           const TNumberFormat &format = WorkstationNumberFormat());
 
 // The focus left a tablet box holding `text` (its warning flag is cleared
@@ -143,7 +138,7 @@ struct TDosingRow {
     // row's boxes, whose change handlers then settle them ("0.33333334" ->
     // "0.33") and give the milligram row's warning.
     TDayTexts DayTexts;
-    QString TotalText;  // text for the row's total box
+    QString TotalText; // text for the row's total box
 };
 
 // DailyTablets := the tablet texts as numbers, WeeklyTablets := their sum;
@@ -222,20 +217,18 @@ TDosingPattern LoadDosing(TPatientState &state, const QString &lastEntryLine,
 // previous strength (when above 0), caption "Current Daily Dosing"; a new
 // patient - or an existing one whose last entry recorded no dosing, which was
 // shown the suggested pattern - the suggested pattern again.
-TDosingPattern CancelDosingChange(TPatientState &state,
-                                  const TNumberFormat &format = WorkstationNumberFormat());
+TDosingPattern CancelDosingChange(TPatientState &state, const TNumberFormat &format = WorkstationNumberFormat());
 
 // The strength combo lost the focus with `comboText`.
 struct TStrengthExit {
-    std::optional<TMessage> Message; // show it, focus the combo; nothing else changed
+    std::optional<TMessage> Message;   // show it, focus the combo; nothing else changed
     std::optional<TDosingRow> Tablets; // the tablet row to write, when the strength took
 };
 // A new patient may not leave it empty. Otherwise PreviousPillStrength :=
 // PillStrength and the text becomes the strength when it is 1 mg or more (the
 // tablets follow from the milligrams); a smaller one is ignored and the
 // previous strength stays.
-TStrengthExit ExitStrengthCombo(TPatientState &state, const QString &comboText,
-                                const TDayTexts &milligramTexts,
+TStrengthExit ExitStrengthCombo(TPatientState &state, const QString &comboText, const TDayTexts &milligramTexts,
                                 const TNumberFormat &format = WorkstationNumberFormat());
 
 // A new patient's clinic changed (DefaultPillStrength already the new

@@ -37,20 +37,19 @@ TAsk AskWithMessageBox()
 
 TMessage LocationRequiredMessage()
 {
-    return {QStringLiteral("A lab draw location MUST be entered."),
-            QStringLiteral("Location Required"), MB_ICONWARNING};
+    return {QStringLiteral("A lab draw location MUST be entered."), QStringLiteral("Location Required"),
+            MB_ICONWARNING};
 }
 
 TMessage LabValueNeededMessage()
 {
-    return {QStringLiteral("Please enter an outside lab value or cancel."),
-            QStringLiteral("Lab Value Needed"), MB_ICONWARNING};
+    return {QStringLiteral("Please enter an outside lab value or cancel."), QStringLiteral("Lab Value Needed"),
+            MB_ICONWARNING};
 }
 
 TMessage FutureDateMessage()
 {
-    return {QStringLiteral("Future dates are not acceptable"),
-            QStringLiteral("Future Date Entered"), MB_ICONWARNING};
+    return {QStringLiteral("Future dates are not acceptable"), QStringLiteral("Future Date Entered"), MB_ICONWARNING};
 }
 
 TMessage NewerHCTQuestion()
@@ -100,28 +99,25 @@ bool LabValueAcceptsKey(QChar key, const QString &text, int selStart, int selLen
     return point < 0 || result.size() - point - format.Decimal.size() <= decimals;
 }
 
-bool INRBoxAcceptsKey(QChar key, const QString &text, int selStart, int selLength,
-                      const TNumberFormat &format)
+bool INRBoxAcceptsKey(QChar key, const QString &text, int selStart, int selLength, const TNumberFormat &format)
 {
     return LabValueAcceptsKey(key, text, selStart, selLength, INRDecimals, format);
 }
 
-bool HCTBoxAcceptsKey(QChar key, const QString &text, int selStart, int selLength,
-                      const TNumberFormat &format)
+bool HCTBoxAcceptsKey(QChar key, const QString &text, int selStart, int selLength, const TNumberFormat &format)
 {
     return LabValueAcceptsKey(key, text, selStart, selLength, HCTDecimals, format);
 }
 
 bool LocationAcceptsKey(QChar key)
 {
-    return key.unicode() == BackspaceKey || isAsciiLetter(key) || isAsciiDigit(key)
-           || key == u' ' || key == u',';
+    return key.unicode() == BackspaceKey || isAsciiLetter(key) || isAsciiDigit(key) || key == u' ' || key == u',';
 }
 
 bool LabPhoneAcceptsKey(QChar key)
 {
-    return key.unicode() == BackspaceKey || isAsciiDigit(key) || key == u'(' || key == u')'
-           || key == u'-' || key == u'X' || key == u'x';
+    return key.unicode() == BackspaceKey || isAsciiDigit(key) || key == u'(' || key == u')' || key == u'-' ||
+           key == u'X' || key == u'x';
 }
 
 QString CleanLocationText(const QString &text)
@@ -154,8 +150,8 @@ TOutsideLabPrefill PrefillOutsideLab(const QString &lastEntryLine)
     return prefill;
 }
 
-TOutsideLabAccept AcceptOutsideLab(TPatientState &state, const TOutsideLabInput &input,
-                                   const TAsk &ask, const QDate &today)
+TOutsideLabAccept AcceptOutsideLab(TPatientState &state, const TOutsideLabInput &input, const TAsk &ask,
+                                   const QDate &today)
 {
     TOutsideLabAccept r;
     if (input.Location.isEmpty()) {
@@ -225,8 +221,8 @@ TOutsideLabAccept AcceptOutsideLab(TPatientState &state, const TOutsideLabInput 
     return r;
 }
 
-THistoricalYes ConfirmHistoricalEntry(TPatientState &state, const QString &inrText,
-                                      const QDate &drawDate, const TAsk &ask)
+THistoricalYes ConfirmHistoricalEntry(TPatientState &state, const QString &inrText, const QDate &drawDate,
+                                      const TAsk &ask)
 {
     THistoricalYes r;
     if (ask(PastINRQuestion()) == IDOK) {
@@ -263,8 +259,7 @@ TOutsideLabCancel DeclineHistoricalEntry(const TPatientState &state, const TAsk 
     return CancelOutsideLab(state, ask);
 }
 
-TNewEntryAccept AcceptNewEntry(TPatientState &state, const QString &commentText,
-                               const QString &location)
+TNewEntryAccept AcceptNewEntry(TPatientState &state, const QString &commentText, const QString &location)
 {
     TNewEntryAccept r;
     state.NewEntryAccepted = 1;
@@ -282,14 +277,14 @@ void CancelNewEntry(TPatientState &state)
     state.NewEntryAccepted = 0;
 }
 
-TEntryCopies UpdateEntryCopies(const TPatientState &state, const QString &lastINRValue,
-                               const QString &lastINRDate, const QString &weeklyMilligrams)
+TEntryCopies UpdateEntryCopies(const TPatientState &state, const QString &lastINRValue, const QString &lastINRDate,
+                               const QString &weeklyMilligrams)
 {
     return {lastINRValue, lastINRDate, state.LastINRDateText, weeklyMilligrams};
 }
 
-TClearINR ToggleClearINR(TPatientState &state, const QString &caption,
-                         const QString &lastINRValue, const QString &lastINRDate)
+TClearINR ToggleClearINR(TPatientState &state, const QString &caption, const QString &lastINRValue,
+                         const QString &lastINRDate)
 {
     TClearINR r;
     if (caption == ClearINRCaption) {
@@ -309,8 +304,8 @@ TClearINR ToggleClearINR(TPatientState &state, const QString &caption,
     return r;
 }
 
-TClearINR MissedAppointment(TPatientState &state, const QString &lastINRValue,
-                            const QString &lastINRDate, const TAsk &ask)
+TClearINR MissedAppointment(TPatientState &state, const QString &lastINRValue, const QString &lastINRDate,
+                            const TAsk &ask)
 {
     state.AttendanceCode = 3;
     TClearINR r = ToggleClearINR(state, ClearINRCaption, lastINRValue, lastINRDate);

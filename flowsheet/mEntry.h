@@ -111,13 +111,13 @@ struct TOutsideLabInput {
 struct TOutsideLabAccept {
     bool Accepted = false;
     TEntryFocus Focus = TEntryFocus::None;
-    QString LastINRValue;          // the last-INR labels' texts
+    QString LastINRValue; // the last-INR labels' texts
     QString LastINRDate;
     bool UntickLocalINROrder = false; // "Order Local &INR draw"
     // An older INR than the last one: hide the fee-basis panel and show
     // "Add as historical entry?" with "&Yes" and "&No".
     bool AskHistorical = false;
-    bool ClearHCT = false; // the newer HCT was kept: empty the HCT box
+    bool ClearHCT = false;               // the newer HCT was kept: empty the HCT box
     std::optional<QString> LastHCTValue; // the last-HCT labels take these
     std::optional<QString> LastHCTDate;
     bool RunUpdate = false; // "&Update" before showing Page
@@ -129,8 +129,8 @@ struct TOutsideLabAccept {
 // the outside INR becomes the last INR or an older one asks the historical
 // question, and offers to replace a newer HCT. Sets PreviousINRValue,
 // PreviousINRDate and OutsideLabEntered. `ask` shows the messages.
-TOutsideLabAccept AcceptOutsideLab(TPatientState &state, const TOutsideLabInput &input,
-                                   const TAsk &ask, const QDate &today = Today());
+TOutsideLabAccept AcceptOutsideLab(TPatientState &state, const TOutsideLabInput &input, const TAsk &ask,
+                                   const QDate &today = Today());
 
 // ---------------------------------------------------------------------------
 // The historical question
@@ -156,8 +156,8 @@ struct THistoricalYes {
     TInfoPage Page = TInfoPage::Unchanged;
 };
 // "&Yes": asks "Past INR" and sets HistoricalEntry from the answer.
-THistoricalYes ConfirmHistoricalEntry(TPatientState &state, const QString &inrText,
-                                      const QDate &drawDate, const TAsk &ask);
+THistoricalYes ConfirmHistoricalEntry(TPatientState &state, const QString &inrText, const QDate &drawDate,
+                                      const TAsk &ask);
 
 // The outside lab's "&Cancel": when an outside lab was accepted, asks first.
 // When Cancelled, empty the INR, location, phone and fax boxes and show Page
@@ -183,8 +183,7 @@ struct TNewEntryAccept {
     std::optional<QString> CommentLine;
     TInfoPage Page = TInfoPage::Unchanged;
 };
-TNewEntryAccept AcceptNewEntry(TPatientState &state, const QString &commentText,
-                               const QString &location);
+TNewEntryAccept AcceptNewEntry(TPatientState &state, const QString &commentText, const QString &location);
 
 // "&Cancel": NewEntryAccepted := 0; the window empties the memo and the notice.
 void CancelNewEntry(TPatientState &state);
@@ -196,8 +195,8 @@ struct TEntryCopies {
     QString NoteDate;
     QString TotalWeeklyDose;
 };
-TEntryCopies UpdateEntryCopies(const TPatientState &state, const QString &lastINRValue,
-                               const QString &lastINRDate, const QString &weeklyMilligrams);
+TEntryCopies UpdateEntryCopies(const TPatientState &state, const QString &lastINRValue, const QString &lastINRDate,
+                               const QString &weeklyMilligrams);
 
 // "C&lear INR" / "&Undo", chosen by the button's caption: the last-INR labels'
 // texts, whether the date label is a tab stop, the entry panel's copies and
@@ -211,10 +210,10 @@ struct TClearINR {
     QString EntryINRDate;  // lblNidate
     QString Caption;
 };
-TClearINR ToggleClearINR(TPatientState &state, const QString &caption,
-                         const QString &lastINRValue, const QString &lastINRDate);
+TClearINR ToggleClearINR(TPatientState &state, const QString &caption, const QString &lastINRValue,
+                         const QString &lastINRDate);
 
 // "&Missed Appt": AttendanceCode := 3, the last INR is cleared (kept for the
 // undo; the button then reads "&Undo"), and "Flag Set" is shown.
-TClearINR MissedAppointment(TPatientState &state, const QString &lastINRValue,
-                            const QString &lastINRDate, const TAsk &ask);
+TClearINR MissedAppointment(TPatientState &state, const QString &lastINRValue, const QString &lastINRDate,
+                            const TAsk &ask);

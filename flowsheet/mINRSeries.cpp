@@ -15,9 +15,8 @@ QString INRValueWithoutComparator(const QString &value)
     return s;
 }
 
-int AddINRPoint(std::vector<TINRPoint> &series, std::vector<tSeriesValues> &seriesPoints,
-                const QString &value, const QString &x, const QString &date,
-                bool requireNonNegative)
+int AddINRPoint(std::vector<TINRPoint> &series, std::vector<tSeriesValues> &seriesPoints, const QString &value,
+                const QString &x, const QString &date, bool requireNonNegative)
 {
     const QString s = INRValueWithoutComparator(value);
     const double y = NumberOr999(s);
@@ -34,8 +33,8 @@ int AddINRPoint(std::vector<TINRPoint> &series, std::vector<tSeriesValues> &seri
 
     const double xValue = x.trimmed().toDouble();
     // After any points of the same x, so earlier points keep their places.
-    const auto at = std::upper_bound(series.begin(), series.end(), xValue,
-                                     [](double v, const TINRPoint &p) { return v < p.X; });
+    const auto at =
+        std::upper_bound(series.begin(), series.end(), xValue, [](double v, const TINRPoint &p) { return v < p.X; });
     const int p = int(at - series.begin());
     series.insert(at, TINRPoint{xValue, y, date});
     for (tSeriesValues &known : seriesPoints)
@@ -45,8 +44,7 @@ int AddINRPoint(std::vector<TINRPoint> &series, std::vector<tSeriesValues> &seri
     return p;
 }
 
-QString INRMarkText(const std::vector<TINRPoint> &series,
-                    const std::vector<tSeriesValues> &seriesPoints, int j)
+QString INRMarkText(const std::vector<TINRPoint> &series, const std::vector<tSeriesValues> &seriesPoints, int j)
 {
     for (const tSeriesValues &known : seriesPoints)
         if (known.Index == j)

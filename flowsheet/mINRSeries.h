@@ -22,11 +22,9 @@ QString INRValueWithoutComparator(const QString &value);
 // `requireNonNegative`), or the same x and value were already plotted, in
 // which case a different value text is appended to that point's mark
 // ("8.0" then ">8.0" gives "8.0 / >8.0").
-int AddINRPoint(std::vector<TINRPoint> &series, std::vector<tSeriesValues> &seriesPoints,
-                const QString &value, const QString &x, const QString &date,
-                bool requireNonNegative);
+int AddINRPoint(std::vector<TINRPoint> &series, std::vector<tSeriesValues> &seriesPoints, const QString &value,
+                const QString &x, const QString &date, bool requireNonNegative);
 
 // The mark above point j: the value text(s) it was added with, or its y value
 // when the bookkeeping has no entry for it.
-QString INRMarkText(const std::vector<TINRPoint> &series,
-                    const std::vector<tSeriesValues> &seriesPoints, int j);
+QString INRMarkText(const std::vector<TINRPoint> &series, const std::vector<tSeriesValues> &seriesPoints, int j);

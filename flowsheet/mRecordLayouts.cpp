@@ -11,11 +11,17 @@ namespace {
 
 const QChar kCaret = u'^';
 
-QString P(const QString &line, int n) { return CaretPiece(line, n); }
+QString P(const QString &line, int n)
+{
+    return CaretPiece(line, n);
+}
 
 } // namespace
 
-QString CaretPiece(const QString &line, int n) { return Piece(line, kCaret, n); }
+QString CaretPiece(const QString &line, int n)
+{
+    return Piece(line, kCaret, n);
+}
 
 int IntOrDefault(const QString &text, int fallback)
 {
@@ -66,11 +72,20 @@ QString FormatSSN(const QString &ssn)
     return ssn.left(3) + u'-' + ssn.mid(3, 2) + u'-' + ssn.mid(5);
 }
 
-int ParsePatientCheck(const QString &line) { return IntOrDefault(line, 999); }
+int ParsePatientCheck(const QString &line)
+{
+    return IntOrDefault(line, 999);
+}
 
-TUserLine ParseUserLine(const QString &line) { return {P(line, 1), P(line, 2), P(line, 3)}; }
+TUserLine ParseUserLine(const QString &line)
+{
+    return {P(line, 1), P(line, 2), P(line, 3)};
+}
 
-QString ClinicKeyOfLine(const QString &line) { return P(line, 2); }
+QString ClinicKeyOfLine(const QString &line)
+{
+    return P(line, 2);
+}
 
 bool ClinicSettingsValid(const QStringList &lines)
 {
@@ -83,8 +98,7 @@ TClinicSettings ParseClinicSettings(const QStringList &lines)
 {
     TClinicSettings s;
     s.Lines = lines;
-    const QString l1 = lines.value(0), l2 = lines.value(1), l3 = lines.value(2),
-                  l4 = lines.value(3);
+    const QString l1 = lines.value(0), l2 = lines.value(1), l3 = lines.value(2), l4 = lines.value(3);
     s.ClinicName = P(l1, 1);
     s.StartNoteTitle = P(l1, 4);
     s.ClinicNoteTitle = P(l1, 5);
@@ -169,17 +183,35 @@ TAddressDisplay ParseAddressLine(const QString &line)
     return a;
 }
 
-TPhoneLine ParsePhoneLine(const QString &line) { return {P(line, 1), P(line, 2)}; }
+TPhoneLine ParsePhoneLine(const QString &line)
+{
+    return {P(line, 1), P(line, 2)};
+}
 
-TINRResultLine ParseLabINRLine(const QString &line) { return {P(line, 1), P(line, 4), P(line, 3)}; }
+TINRResultLine ParseLabINRLine(const QString &line)
+{
+    return {P(line, 1), P(line, 4), P(line, 3)};
+}
 
-TINRResultLine ParseOutsideINRLine(const QString &line) { return {P(line, 1), P(line, 2), P(line, 3)}; }
+TINRResultLine ParseOutsideINRLine(const QString &line)
+{
+    return {P(line, 1), P(line, 2), P(line, 3)};
+}
 
-TPercentInGoalLine ParsePercentInGoalLine(const QString &line) { return {P(line, 1), P(line, 2)}; }
+TPercentInGoalLine ParsePercentInGoalLine(const QString &line)
+{
+    return {P(line, 1), P(line, 2)};
+}
 
-TShowRateLine ParseShowRateLine(const QString &line) { return {P(line, 1), P(line, 2)}; }
+TShowRateLine ParseShowRateLine(const QString &line)
+{
+    return {P(line, 1), P(line, 2)};
+}
 
-TIndicationLine ParseIndicationLine(const QString &line) { return {P(line, 1), P(line, 2)}; }
+TIndicationLine ParseIndicationLine(const QString &line)
+{
+    return {P(line, 1), P(line, 2)};
+}
 
 TBridgingLine ParseBridgingLine(const QString &line)
 {
@@ -307,7 +339,7 @@ QString BuildOutsideINRQuery(const std::vector<TQueryINR> &inrs, const QDate &to
     struct Recent {
         std::size_t index; // position in inrs
         QDate date;
-        QString text;      // "^" value "^" date
+        QString text; // "^" value "^" date
         qsizetype bytes;
     };
     std::vector<Recent> recent;
@@ -353,8 +385,7 @@ int CompareCalendarDates(const QDate &first, const QDate &second)
     return second > first ? 2 : 1;
 }
 
-TLastINRColour DecideLastINRColour(const QString &value, const QString &goal, float &low,
-                                   float &high)
+TLastINRColour DecideLastINRColour(const QString &value, const QString &goal, float &low, float &high)
 {
     if (value.startsWith(QLatin1String("  ")))
         return TLastINRColour::Unchanged;

@@ -158,14 +158,14 @@ TRecordHeader ParseRecordHeader(const QString &line);
 // An entry line of "BLIX1 FLOWTT", piece by piece ("|"-pieces where a piece
 // holds several values).
 struct TFlowsheetEntryLine {
-    QString Counts;       // piece 1 "|"-piece 1: comments "," complications
-    QString Date;         // piece 1 "|"-piece 2: the entry's short date
-    QString EntryNumber;  // piece 2
-    QString INR;          // piece 3, empty when the entry has no INR
-    QString LabLocation;  // piece 4 "|"-piece 1 ("DUZE"/"ZIVAD": the clinic's own)
-    QString LabPhone;     // piece 4 "|"-piece 2
-    QString LabFax;       // piece 4 "|"-piece 3
-    QString PillStrength; // piece 5
+    QString Counts;          // piece 1 "|"-piece 1: comments "," complications
+    QString Date;            // piece 1 "|"-piece 2: the entry's short date
+    QString EntryNumber;     // piece 2
+    QString INR;             // piece 3, empty when the entry has no INR
+    QString LabLocation;     // piece 4 "|"-piece 1 ("DUZE"/"ZIVAD": the clinic's own)
+    QString LabPhone;        // piece 4 "|"-piece 2
+    QString LabFax;          // piece 4 "|"-piece 3
+    QString PillStrength;    // piece 5
     QString TotalWeeklyDose; // piece 6
     QString DailyMilligrams; // piece 7, Sunday to Saturday joined by "|"
     QString PatientNotice;   // piece 8
@@ -220,8 +220,7 @@ int CompareCalendarDates(const QDate &first, const QDate &second);
 // The last-INR panel's colour for a value text against a goal text such as
 // "2.0-3.0". The bounds are kept in `low`/`high` as the last colouring left them.
 enum class TLastINRColour { Unchanged, Green, Red };
-TLastINRColour DecideLastINRColour(const QString &value, const QString &goal, float &low,
-                                   float &high);
+TLastINRColour DecideLastINRColour(const QString &value, const QString &goal, float &low, float &high);
 
 // A number read from a value text, or 999 when it is none (the server's
 // "no number" convention for INR values).

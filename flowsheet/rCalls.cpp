@@ -10,8 +10,7 @@ namespace {
 TRpcStatistics statistics;
 
 // Adds the call's time to the statistics whichever way the call ends.
-class CallTimer
-{
+class CallTimer {
 public:
     CallTimer() : m_start(std::chrono::steady_clock::now()) {}
     ~CallTimer()
@@ -66,6 +65,12 @@ void ResetBrokerResults()
     AppBroker->setClearResults(true);
 }
 
-TRpcStatistics RpcStatistics() { return statistics; }
+TRpcStatistics RpcStatistics()
+{
+    return statistics;
+}
 
-void ResetRpcStatistics() { statistics = {}; }
+void ResetRpcStatistics()
+{
+    statistics = {};
+}

@@ -50,8 +50,7 @@ void checkChunks(std::string_view input, const std::vector<std::size_t> &ends, s
             }
         }
     }
-    const std::size_t dataBytes =
-        !start ? 0 : frameEnd ? *frameEnd - 1 - *start : input.size() - *start;
+    const std::size_t dataBytes = !start ? 0 : frameEnd ? *frameEnd - 1 - *start : input.size() - *start;
 
     ResponseParser parser;
     parser.setDataLimit(limit);

@@ -17,7 +17,7 @@ packages=(
   fonts-dejavu-core fontconfig
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   putty-tools openssh-client poppler-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the layers, installs what is missing, builds, and runs every test
+# Checks the layers and the layout, installs what is missing, builds, and runs every test
 # twice: in the normal build, then in a build with the address, leak and
 # undefined-behaviour sanitizers ($TANDEO_BUILD_DIR-san, default build-san).
 # Fails if either run fails; both always run, so one failure does not hide
@@ -17,6 +17,8 @@ stamp() { printf 'test: %s %s\n' "$(date +%T)" "$*"; }
 
 stamp "normal build"
 "$here/scripts/setup.sh"
+# Layout and test names (clang-format comes with the set-up above).
+"$here/scripts/check_format.sh"
 stamp "normal tests"
 normal=0
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 600 || normal=$?

@@ -32,9 +32,8 @@ struct UserRow {
 
 std::optional<UserRow> loadUser(Db &db, std::int64_t duz)
 {
-    DbStatement st(db.handle(),
-                   "SELECT duz, name, access_salt, access_hash, verify_salt, verify_hash, "
-                   "verify_expired, signon_refused, signon_message FROM users WHERE duz = ?");
+    DbStatement st(db.handle(), "SELECT duz, name, access_salt, access_hash, verify_salt, verify_hash, "
+                                "verify_expired, signon_refused, signon_message FROM users WHERE duz = ?");
     st.bind(1, duz);
     if (!st.step())
         return std::nullopt;
@@ -55,8 +54,7 @@ std::optional<UserRow> loadUser(Db &db, std::int64_t duz)
 // The user whose access code this is; every user is tried (each has its own salt).
 std::optional<std::int64_t> userByAccessCode(Db &db, const std::string &access)
 {
-    DbStatement st(db.handle(),
-                   "SELECT duz, access_salt, access_hash FROM users WHERE access_hash IS NOT NULL");
+    DbStatement st(db.handle(), "SELECT duz, access_salt, access_hash FROM users WHERE access_hash IS NOT NULL");
     while (st.step())
         if (CodeMatches(access, st.text(1), st.text(2)))
             return st.integer(0);
@@ -70,8 +68,7 @@ std::string userName(Db &db, std::int64_t duz)
 
 std::string meta(Db &db, const char *key, std::string fallback = {})
 {
-    return db.queryText("SELECT value FROM meta WHERE key = ?", {std::string(key)})
-        .value_or(std::move(fallback));
+    return db.queryText("SELECT value FROM meta WHERE key = ?", {std::string(key)}).value_or(std::move(fallback));
 }
 
 // Sign-on answers: DUZ, refused, expired, message, (unused), count, lines.
@@ -79,7 +76,11 @@ Reply avAnswer(std::string duz, bool refused, bool expired, std::string text,
                const std::vector<std::string> &messageLines = {})
 {
     Reply r;
-    r.lines = {std::move(duz), refused ? "1" : "0", expired ? "1" : "0", std::move(text), "0",
+    r.lines = {std::move(duz),
+               refused ? "1" : "0",
+               expired ? "1" : "0",
+               std::move(text),
+               "0",
                std::to_string(messageLines.size())};
     r.lines.insert(r.lines.end(), messageLines.begin(), messageLines.end());
     return r;
@@ -90,8 +91,7 @@ void beginSession(Session &s, std::int64_t duz)
     s.duz = duz;
     s.pendingDuz = 0;
     s.context.clear();
-    s.division = s.db.queryText("SELECT division FROM user_divisions WHERE duz = ? AND is_default = 1",
-                                {duz})
+    s.division = s.db.queryText("SELECT division FROM user_divisions WHERE duz = ? AND is_default = 1", {duz})
                      .value_or(std::string());
 }
 
@@ -107,16 +107,13 @@ Reply createContext(Session &s, const Params &p)
     const std::string shown = name ? PieceSafe(*name) : std::string("(unreadable)");
     if (!s.signedOn()) {
         s.context.clear();
-        return Reply::refuse("The connection is not signed on and does not have access to option " +
-                             shown + ".");
+        return Reply::refuse("The connection is not signed on and does not have access to option " + shown + ".");
     }
     const bool allowed =
-        name && s.db.queryInt("SELECT 1 FROM user_contexts WHERE duz = ? AND context = ?",
-                              {s.duz, *name});
+        name && s.db.queryInt("SELECT 1 FROM user_contexts WHERE duz = ? AND context = ?", {s.duz, *name});
     if (!allowed) {
         s.context.clear();
-        return Reply::refuse("User " + userName(s.db, s.duz) + " does not have access to option " +
-                             shown + ".");
+        return Reply::refuse("User " + userName(s.db, s.duz) + " does not have access to option " + shown + ".");
     }
     s.context = *name;
     return Reply::line("1");
@@ -142,10 +139,9 @@ Reply signonSetup(Session &s, const Params &p)
     const std::string arg = ParamText(p, 0);
     if (!identified && s.config.identitySignOn && !arg.empty() && arg.rfind("-35^", 0) != 0) {
         if (const auto identity = decipher(s, arg); identity && !identity->empty()) {
-            const auto duz = s.db.queryInt(
-                "SELECT duz FROM users WHERE identity = ? AND signon_refused IS NULL "
-                "AND verify_expired = 0",
-                {*identity});
+            const auto duz = s.db.queryInt("SELECT duz FROM users WHERE identity = ? AND signon_refused IS NULL "
+                                           "AND verify_expired = 0",
+                                           {*identity});
             if (duz) {
                 beginSession(s, *duz);
                 identified = true;
@@ -154,9 +150,14 @@ Reply signonSetup(Session &s, const Params &p)
         }
     }
     Reply r;
-    r.lines = {meta(s.db, "server_name", "TANDEO-SIM"), meta(s.db, "volume", "SIM"),
-               meta(s.db, "uci", "ANTICOAG"), std::to_string(s.listeningPort), "0",
-               identified ? "1" : "0", "", "0"};
+    r.lines = {meta(s.db, "server_name", "TANDEO-SIM"),
+               meta(s.db, "volume", "SIM"),
+               meta(s.db, "uci", "ANTICOAG"),
+               std::to_string(s.listeningPort),
+               "0",
+               identified ? "1" : "0",
+               "",
+               "0"};
     return r;
 }
 
@@ -173,9 +174,8 @@ Reply avCode(Session &s, const Params &p)
     // A sign-on handle: used once, within its time.
     if (!arg.empty()) {
         Transaction tx(s.db);
-        const auto duz = s.db.queryInt(
-            "SELECT duz FROM handle_tokens WHERE token = ? AND expires > ?",
-            {arg, s.dates().now().toString(Qt::ISODate).toStdString()});
+        const auto duz = s.db.queryInt("SELECT duz FROM handle_tokens WHERE token = ? AND expires > ?",
+                                       {arg, s.dates().now().toString(Qt::ISODate).toStdString()});
         if (duz) {
             s.db.exec("DELETE FROM handle_tokens WHERE token = ?", {arg});
             tx.commit();
@@ -257,13 +257,12 @@ Reply changeVerifyCode(Session &s, const Params &p)
         return refuse("The new VERIFY CODE and its confirmation do not match.");
     const int length = static_cast<int>(newCode->size());
     if (length < MinVerifyLength)
-        return refuse("The VERIFY CODE is too short: it must have at least " +
-                      std::to_string(MinVerifyLength) + " characters.");
+        return refuse("The VERIFY CODE is too short: it must have at least " + std::to_string(MinVerifyLength) +
+                      " characters.");
     if (length > MaxVerifyLength)
-        return refuse("The VERIFY CODE is too long: it may have at most " +
-                      std::to_string(MaxVerifyLength) + " characters.");
-    if (newCode->find(';') != std::string::npos || !hasLetter(*newCode) ||
-        !hasDigitOrPunctuation(*newCode))
+        return refuse("The VERIFY CODE is too long: it may have at most " + std::to_string(MaxVerifyLength) +
+                      " characters.");
+    if (newCode->find(';') != std::string::npos || !hasLetter(*newCode) || !hasDigitOrPunctuation(*newCode))
         return refuse("The VERIFY CODE must mix letters with numbers or punctuation, and may "
                       "not contain \";\".");
     if (CodeMatches(*newCode, user->accessSalt, user->accessHash))
@@ -303,15 +302,13 @@ Reply verifyHelp(Session &, const Params &)
 // Line 0: the number n of divisions; lines 1..n: ^name^number^default.
 Reply divisionGet(Session &s, const Params &)
 {
-    DbStatement st(s.db.handle(),
-                   "SELECT d.number, d.name, ud.is_default FROM user_divisions ud "
-                   "JOIN divisions d ON d.number = ud.division WHERE ud.duz = ? ORDER BY d.name");
+    DbStatement st(s.db.handle(), "SELECT d.number, d.name, ud.is_default FROM user_divisions ud "
+                                  "JOIN divisions d ON d.number = ud.division WHERE ud.duz = ? ORDER BY d.name");
     st.bind(1, s.duz);
     Reply r;
     r.lines.push_back("0");
     while (st.step())
-        r.lines.push_back(st.text(0) + "^" + st.text(1) + "^" + st.text(0) + "^" +
-                          (st.integer(2) ? "1" : "0"));
+        r.lines.push_back(st.text(0) + "^" + st.text(1) + "^" + st.text(0) + "^" + (st.integer(2) ? "1" : "0"));
     r.lines[0] = std::to_string(r.lines.size() - 1);
     return r;
 }
@@ -350,13 +347,13 @@ Reply userInfo(Session &s, const Params &)
     std::string division;
     if (!s.division.empty()) {
         const std::string name =
-            s.db.queryText("SELECT name FROM divisions WHERE number = ?", {s.division})
-                .value_or(std::string());
+            s.db.queryText("SELECT name FROM divisions WHERE number = ?", {s.division}).value_or(std::string());
         division = s.division + "^" + name + "^" + s.division;
     }
     Reply r;
-    r.lines = {std::to_string(s.duz), st.text(0), standardName(st.text(0)), division, st.text(1),
-               st.text(2), "", std::to_string(st.integer(3)), st.text(4)};
+    r.lines = {
+        std::to_string(s.duz),         st.text(0), standardName(st.text(0)), division, st.text(1), st.text(2), "",
+        std::to_string(st.integer(3)), st.text(4)};
     return r;
 }
 
@@ -364,11 +361,9 @@ Reply userInfo(Session &s, const Params &)
 Reply ccowToken(Session &s, const Params &)
 {
     const std::string token = RandomToken(20);
-    const std::string expires =
-        s.dates().now().addSecs(HandleTokenMinutes * 60).toString(Qt::ISODate).toStdString();
+    const std::string expires = s.dates().now().addSecs(HandleTokenMinutes * 60).toString(Qt::ISODate).toStdString();
     Transaction tx(s.db);
-    s.db.exec("INSERT INTO handle_tokens (token, duz, expires) VALUES (?, ?, ?)",
-              {token, s.duz, expires});
+    s.db.exec("INSERT INTO handle_tokens (token, duz, expires) VALUES (?, ?, ?)", {token, s.duz, expires});
     tx.commit();
     return Reply{{token, std::to_string(s.duz)}, {}, {}};
 }
@@ -381,9 +376,8 @@ Reply ccowVault(Session &, const Params &)
 
 Reply hasKey(Session &s, const Params &p)
 {
-    const bool held = s.db.queryInt("SELECT 1 FROM user_keys WHERE duz = ? AND key = ?",
-                                    {s.duz, ParamText(p, 0)})
-                          .has_value();
+    const bool held =
+        s.db.queryInt("SELECT 1 FROM user_keys WHERE duz = ? AND key = ?", {s.duz, ParamText(p, 0)}).has_value();
     return Reply::line(held ? "1" : "0");
 }
 

@@ -55,8 +55,7 @@ CodeCipher CodeCipher::fromText(std::string_view text, const std::string &source
 {
     const std::vector<std::string_view> lines = splitLines(text);
     if (lines.size() != static_cast<std::size_t>(RowCount))
-        refuse(source, "has " + std::to_string(lines.size()) + " rows; a table has " +
-                           std::to_string(RowCount));
+        refuse(source, "has " + std::to_string(lines.size()) + " rows; a table has " + std::to_string(RowCount));
     CodeCipher cipher;
     for (int r = 0; r < RowCount; ++r) {
         const std::string_view line = lines[static_cast<std::size_t>(r)];
@@ -73,8 +72,8 @@ CodeCipher CodeCipher::fromText(std::string_view text, const std::string &source
             position[c] = static_cast<signed char>(p);
         }
         if (line.size() != static_cast<std::size_t>(RowLength))
-            refuse(source, name + " has " + std::to_string(line.size()) + " characters, not " +
-                               std::to_string(RowLength));
+            refuse(source,
+                   name + " has " + std::to_string(line.size()) + " characters, not " + std::to_string(RowLength));
         cipher.m_rows[static_cast<std::size_t>(r)] = std::string(line);
     }
     return cipher;
@@ -94,10 +93,8 @@ CodeCipher CodeCipher::fromFile(const std::string &path)
 
 const CodeCipher &CodeCipher::builtIn()
 {
-    static const CodeCipher cipher =
-        fromText(std::string_view(reinterpret_cast<const char *>(BuiltInCipherTableText),
-                                  BuiltInCipherTableSize),
-                 "built-in");
+    static const CodeCipher cipher = fromText(
+        std::string_view(reinterpret_cast<const char *>(BuiltInCipherTableText), BuiltInCipherTableSize), "built-in");
     return cipher;
 }
 

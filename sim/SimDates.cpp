@@ -83,8 +83,7 @@ std::optional<QDateTime> ParseServerDateTime(std::string_view text)
             if (c < '0' || c > '9')
                 return std::nullopt;
         digits.resize(6, '0');
-        time = QTime(std::stoi(digits.substr(0, 2)), std::stoi(digits.substr(2, 2)),
-                     std::stoi(digits.substr(4, 2)));
+        time = QTime(std::stoi(digits.substr(0, 2)), std::stoi(digits.substr(2, 2)), std::stoi(digits.substr(4, 2)));
         if (!time.isValid())
             return std::nullopt;
     }

@@ -61,8 +61,7 @@ const std::vector<DemoAccount> &accounts()
         {OneDivision, "HUGHES,SAMUEL T", "CLERK1234", "CLERK.5678", "", "one division (500)"},
         {Identified, "IRWIN,PAT", "IDENT1234", "IDENT.5678", "",
          "identified without codes when the server runs with --identity-signon"},
-        {NoContext, "JONES,TERRY", "NOCTX1234", "NOCTX.5678", "",
-         "may not open BLIX ANTICOAGULATION CONTEXT"},
+        {NoContext, "JONES,TERRY", "NOCTX1234", "NOCTX.5678", "", "may not open BLIX ANTICOAGULATION CONTEXT"},
     };
     return list;
 }
@@ -118,8 +117,7 @@ public:
         m_db.exec("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)", {key, value});
     }
 
-    void user(const DemoAccount &a, const std::string &initials, const std::string &title,
-              const std::string &service)
+    void user(const DemoAccount &a, const std::string &initials, const std::string &title, const std::string &service)
     {
         const CodeHash access = HashCode(a.access);
         const CodeHash verify = HashCode(a.verify);
@@ -132,8 +130,8 @@ public:
         m_db.exec("INSERT INTO users (duz, name, initials, title, service, person_id, access_salt, "
                   "access_hash, verify_salt, verify_hash, esig_salt, esig_hash) "
                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {a.duz, a.name, initials, title, service, "PID" + std::to_string(100000 + a.duz),
-                   access.salt, access.hash, verify.salt, verify.hash, esigSalt, esigHash});
+                  {a.duz, a.name, initials, title, service, "PID" + std::to_string(100000 + a.duz), access.salt,
+                   access.hash, verify.salt, verify.hash, esigSalt, esigHash});
     }
     void set(std::int64_t duz, const char *column, const DbValue &value)
     {
@@ -146,8 +144,7 @@ public:
     }
     void context(std::int64_t duz)
     {
-        m_db.exec("INSERT INTO user_contexts (duz, context) VALUES (?, ?)",
-                  {duz, std::string(AnticoagulationContext)});
+        m_db.exec("INSERT INTO user_contexts (duz, context) VALUES (?, ?)", {duz, std::string(AnticoagulationContext)});
     }
     void division(std::int64_t duz, const char *number, bool isDefault)
     {
@@ -189,20 +186,33 @@ public:
 
     void record(std::int64_t dfn, const Record &r)
     {
-        m_db.exec(
-            "INSERT INTO ac_patients (dfn, clinic_key, goal, indication_text, indication_code, next_draw, "
-            "start_date, stop_date, duration, signed_agreement, orientation_date, complexity, "
-            "msg_permission, am_meds, entry_status, fee_basis, standing_order_exp, reminder_date, "
-            "lock_duz, locked_at, no_draw_days, bridging, added_on) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)",
-            {dfn, std::string(ClinicA), r.goal, r.indication, r.code,
-             r.nextDraw == kNone ? std::string() : iso(r.nextDraw), iso(r.startOffset), r.stop, r.duration,
-             r.agreement, iso(r.startOffset + 7), std::int64_t{r.complexity}, std::int64_t{r.msgPermission},
-             std::int64_t{r.amMeds}, r.entryStatus, iso(180),
-             r.reminderOffset == kNone ? std::string() : iso(r.reminderOffset),
-             r.lockedBy ? DbValue(r.lockedBy) : DbValue(nullptr),
-             r.lockedBy ? DbValue(iso(0) + "T08:15:00") : DbValue(nullptr), r.noDraw,
-             std::int64_t{r.bridging}, iso(r.startOffset)});
+        m_db.exec("INSERT INTO ac_patients (dfn, clinic_key, goal, indication_text, indication_code, next_draw, "
+                  "start_date, stop_date, duration, signed_agreement, orientation_date, complexity, "
+                  "msg_permission, am_meds, entry_status, fee_basis, standing_order_exp, reminder_date, "
+                  "lock_duz, locked_at, no_draw_days, bridging, added_on) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)",
+                  {dfn,
+                   std::string(ClinicA),
+                   r.goal,
+                   r.indication,
+                   r.code,
+                   r.nextDraw == kNone ? std::string() : iso(r.nextDraw),
+                   iso(r.startOffset),
+                   r.stop,
+                   r.duration,
+                   r.agreement,
+                   iso(r.startOffset + 7),
+                   std::int64_t{r.complexity},
+                   std::int64_t{r.msgPermission},
+                   std::int64_t{r.amMeds},
+                   r.entryStatus,
+                   iso(180),
+                   r.reminderOffset == kNone ? std::string() : iso(r.reminderOffset),
+                   r.lockedBy ? DbValue(r.lockedBy) : DbValue(nullptr),
+                   r.lockedBy ? DbValue(iso(0) + "T08:15:00") : DbValue(nullptr),
+                   r.noDraw,
+                   std::int64_t{r.bridging},
+                   iso(r.startOffset)});
     }
     void texts(std::int64_t dfn, const char *kind, const std::vector<std::string> &lines)
     {
@@ -231,12 +241,13 @@ public:
     std::int64_t entry(std::int64_t dfn, int number, const Entry &e)
     {
         const QDateTime when(day(e.offset), QTime(9, 0));
-        m_db.exec("INSERT INTO entries (dfn, entry_number, entry_date, inr, lab_location, pill_strength, "
-                  "twd, daily_mg, patient_notice, visit_datetime, entered_by, indication, goal, attendance, "
-                  "status, complex, clinic_id, filed_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?)",
-                  {dfn, std::int64_t{number}, iso(e.offset), e.inr, e.location, e.strength, e.twd, e.dailyMg,
-                   e.notice, ServerDateTime(when), e.by, e.indication, e.goal, e.attendance, e.status,
-                   std::int64_t{e.complex}, iso(e.offset) + "T09:30:00"});
+        m_db.exec(
+            "INSERT INTO entries (dfn, entry_number, entry_date, inr, lab_location, pill_strength, "
+            "twd, daily_mg, patient_notice, visit_datetime, entered_by, indication, goal, attendance, "
+            "status, complex, clinic_id, filed_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?)",
+            {dfn, std::int64_t{number}, iso(e.offset), e.inr, e.location, e.strength, e.twd, e.dailyMg, e.notice,
+             ServerDateTime(when), e.by, e.indication, e.goal, e.attendance, e.status, std::int64_t{e.complex},
+             iso(e.offset) + "T09:30:00"});
         const std::int64_t id = m_db.lastInsertId();
         for (std::size_t i = 0; i < e.comments.size(); ++i)
             m_db.exec("INSERT INTO entry_comments (entry_id, seq, text) VALUES (?, ?, ?)",
@@ -277,7 +288,8 @@ public:
             Entry e;
             e.offset = lastOffset - (count - 1 - i) * every;
             const double r = seq.next();
-            const double inr = r < 0.7 ? 2.0 + seq.next() : (r < 0.85 ? 1.4 + seq.next() * 0.5 : 3.1 + seq.next() * 0.9);
+            const double inr =
+                r < 0.7 ? 2.0 + seq.next() : (r < 0.85 ? 1.4 + seq.next() * 0.5 : 3.1 + seq.next() * 0.9);
             e.inr = oneDecimal(inr);
             e.complex = complexAt && complexAt(i);
             const bool low = inr < 2.0;
@@ -317,32 +329,33 @@ private:
 
 void clinics(Db &db)
 {
-    db.exec(
-        "INSERT INTO clinics (clinic_key, clinic_id, name, settings_name, start_note_title, clinic_note_title, "
-        "discharge_note_title, phone_simple_code, subsequent_office_code, phone_complex_code, "
-        "orientation_class_code, initial_office_code, consult_resolution, encounter_filing, letter_code, "
-        "site_address1, site_address2, site_address3, letter_signature, letter_signer_title, "
-        "letter_clinic_name, clinic_phone, clinic_fax, letter_heading, default_pill_strength, "
-        "appointment_time_mode, toll_free_phone, face_to_face_location, telephone_location, "
-        "no_count_location, inr_order_item, cbc_order_item, encounter_filing_code, consult_service, "
-        "report_folder, auto_primary_code, auto_primary_text, use_icd10, auto_secondary_code, "
-        "auto_secondary_text) VALUES (?, '1', 'ANTICOAGULATION CLINIC', 'ANTICOAGULATION CLINIC', "
-        "'1101', '1102', '1103', '99441', '99212', '99442', '99078', '99203', '1', '1', '98966', "
-        "'1 HOSPITAL DRIVE', 'BUILDING 2, ROOM 210', 'SPRINGFIELD, IL 62701', 'JANE E CARTER, PharmD', "
-        "'Clinical Pharmacist Practitioner', 'Anticoagulation Clinic', '217-555-0100', '217-555-0101', "
-        "'SPRINGFIELD MEDICAL CENTER', '5', '0', '1-800-555-0199', '101', '103', '104', '3001', '3002', "
-        "'A', 'ANTICOAGULATION CONSULT', '', '', '', '1', '', '')",
-        {std::string(ClinicA)});
+    db.exec("INSERT INTO clinics (clinic_key, clinic_id, name, settings_name, start_note_title, clinic_note_title, "
+            "discharge_note_title, phone_simple_code, subsequent_office_code, phone_complex_code, "
+            "orientation_class_code, initial_office_code, consult_resolution, encounter_filing, letter_code, "
+            "site_address1, site_address2, site_address3, letter_signature, letter_signer_title, "
+            "letter_clinic_name, clinic_phone, clinic_fax, letter_heading, default_pill_strength, "
+            "appointment_time_mode, toll_free_phone, face_to_face_location, telephone_location, "
+            "no_count_location, inr_order_item, cbc_order_item, encounter_filing_code, consult_service, "
+            "report_folder, auto_primary_code, auto_primary_text, use_icd10, auto_secondary_code, "
+            "auto_secondary_text) VALUES (?, '1', 'ANTICOAGULATION CLINIC', 'ANTICOAGULATION CLINIC', "
+            "'1101', '1102', '1103', '99441', '99212', '99442', '99078', '99203', '1', '1', '98966', "
+            "'1 HOSPITAL DRIVE', 'BUILDING 2, ROOM 210', 'SPRINGFIELD, IL 62701', 'JANE E CARTER, PharmD', "
+            "'Clinical Pharmacist Practitioner', 'Anticoagulation Clinic', '217-555-0100', '217-555-0101', "
+            "'SPRINGFIELD MEDICAL CENTER', '5', '0', '1-800-555-0199', '101', '103', '104', '3001', '3002', "
+            "'A', 'ANTICOAGULATION CONSULT', '', '', '', '1', '', '')",
+            {std::string(ClinicA)});
     // Offered in the list, but its settings were never filled in.
     db.exec("INSERT INTO clinics (clinic_key, clinic_id, name) VALUES (?, '2', 'WARFARIN NURSE CLINIC')",
             {std::string(ClinicB)});
-    for (const auto &[ien, name] : std::vector<std::pair<const char *, const char *>>{
-             {"101", "ANTICOAG CLINIC"}, {"102", "WARFARIN NURSE CLINIC"}, {"103", "ANTICOAG TELEPHONE"},
-             {"104", "ANTICOAG NO COUNT"}})
+    for (const auto &[ien, name] : std::vector<std::pair<const char *, const char *>>{{"101", "ANTICOAG CLINIC"},
+                                                                                      {"102", "WARFARIN NURSE CLINIC"},
+                                                                                      {"103", "ANTICOAG TELEPHONE"},
+                                                                                      {"104", "ANTICOAG NO COUNT"}})
         db.exec("INSERT INTO locations (ien, name) VALUES (?, ?)", {std::string(ien), std::string(name)});
-    for (const auto &[ien, name] : std::vector<std::pair<const char *, const char *>>{
-             {"1101", "ANTICOAGULATION START NOTE"}, {"1102", "ANTICOAGULATION CLINIC NOTE"},
-             {"1103", "ANTICOAGULATION DISCHARGE NOTE"}})
+    for (const auto &[ien, name] :
+         std::vector<std::pair<const char *, const char *>>{{"1101", "ANTICOAGULATION START NOTE"},
+                                                            {"1102", "ANTICOAGULATION CLINIC NOTE"},
+                                                            {"1103", "ANTICOAGULATION DISCHARGE NOTE"}})
         db.exec("INSERT INTO note_titles (ien, name) VALUES (?, ?)", {std::string(ien), std::string(name)});
     db.exec("INSERT INTO lab_orderables (ien, name) VALUES ('3001', 'INR'), ('3002', 'CBC')");
 }
@@ -350,14 +363,10 @@ void clinics(Db &db)
 void indications(Db &db)
 {
     const std::vector<std::array<const char *, 3>> list = {
-        {"ATRIAL FIBRILLATION", "427.31", "I48.91"},
-        {"ATRIAL FLUTTER", "427.32", "I48.92"},
-        {"DEEP VEIN THROMBOSIS", "453.40", "I82.409"},
-        {"PULMONARY EMBOLISM", "415.19", "I26.99"},
-        {"MECHANICAL HEART VALVE", "V43.3", "Z95.2"},
-        {"HISTORY OF STROKE/TIA", "V12.54", "Z86.73"},
-        {"HYPERCOAGULABLE STATE", "289.81", "D68.59"},
-        {"LEFT VENTRICULAR THROMBUS", "429.79", "I51.3"},
+        {"ATRIAL FIBRILLATION", "427.31", "I48.91"},   {"ATRIAL FLUTTER", "427.32", "I48.92"},
+        {"DEEP VEIN THROMBOSIS", "453.40", "I82.409"}, {"PULMONARY EMBOLISM", "415.19", "I26.99"},
+        {"MECHANICAL HEART VALVE", "V43.3", "Z95.2"},  {"HISTORY OF STROKE/TIA", "V12.54", "Z86.73"},
+        {"HYPERCOAGULABLE STATE", "289.81", "D68.59"}, {"LEFT VENTRICULAR THROMBUS", "429.79", "I51.3"},
     };
     std::int64_t seq = 1;
     for (const auto &row : list)
@@ -410,24 +419,24 @@ void users(Builder &b, Db &db, const std::string &identity)
 // The patients and their records.
 void patients(Builder &b, Db &db)
 {
-    b.patient({Established, "ANDERSON,MARGARET ROSE", "F", "1948-03-12", "666123456", "1423 MAPLE AVENUE",
-               "APT 2B", "SPRINGFIELD", "62704", "217-555-0142", "217-555-0190"});
-    b.patient({NewPatient, "BAKER,THOMAS EDWARD", "M", "1956-11-02", "666234567", "88 CEDAR LANE", "",
-               "CHATHAM", "62629", "217-555-0211", ""});
-    b.patient({InUse, "CHEN,LINDA MAY", "F", "1961-07-23", "666345678", "502 OAK STREET", "", "SPRINGFIELD",
-               "62702", "217-555-0333", "217-555-0334"});
-    b.patient({TempSave, "DIAZ,CARLOS MANUEL", "M", "1952-01-30", "666456789", "17 ELM COURT", "",
-               "ROCHESTER", "62563", "217-555-0455", ""});
-    b.patient({BadAddress, "FISHER,HAROLD JAMES", "M", "1944-05-19", "666567890", "PO BOX 12", "",
-               "PAWNEE", "62558", "217-555-0566", ""});
-    b.patient({TempAddress, "GARCIA,ROSA ELENA", "F", "1970-09-08", "666678901", "2210 BIRCH ROAD",
-               "UNIT 4", "SPRINGFIELD", "62703", "217-555-0677", "217-555-0678"});
-    b.patient({Discharged, "HARRIS,WALTER LEE", "M", "1939-12-01", "666789012", "9 WILLOW WAY", "",
-               "SHERMAN", "62684", "217-555-0788", ""});
-    b.patient({ReminderDue, "JACKSON,DOROTHY ANN", "F", "1950-04-14", "666890123", "345 PINE STREET", "",
-               "SPRINGFIELD", "62701", "217-555-0899", ""});
-    b.patient({LongHistory, "KING,ROBERT WILLIAM", "M", "1945-08-27", "666901234", "61 SPRUCE DRIVE",
-               "", "LELAND GROVE", "62704", "217-555-0910", "217-555-0911"});
+    b.patient({Established, "ANDERSON,MARGARET ROSE", "F", "1948-03-12", "666123456", "1423 MAPLE AVENUE", "APT 2B",
+               "SPRINGFIELD", "62704", "217-555-0142", "217-555-0190"});
+    b.patient({NewPatient, "BAKER,THOMAS EDWARD", "M", "1956-11-02", "666234567", "88 CEDAR LANE", "", "CHATHAM",
+               "62629", "217-555-0211", ""});
+    b.patient({InUse, "CHEN,LINDA MAY", "F", "1961-07-23", "666345678", "502 OAK STREET", "", "SPRINGFIELD", "62702",
+               "217-555-0333", "217-555-0334"});
+    b.patient({TempSave, "DIAZ,CARLOS MANUEL", "M", "1952-01-30", "666456789", "17 ELM COURT", "", "ROCHESTER", "62563",
+               "217-555-0455", ""});
+    b.patient({BadAddress, "FISHER,HAROLD JAMES", "M", "1944-05-19", "666567890", "PO BOX 12", "", "PAWNEE", "62558",
+               "217-555-0566", ""});
+    b.patient({TempAddress, "GARCIA,ROSA ELENA", "F", "1970-09-08", "666678901", "2210 BIRCH ROAD", "UNIT 4",
+               "SPRINGFIELD", "62703", "217-555-0677", "217-555-0678"});
+    b.patient({Discharged, "HARRIS,WALTER LEE", "M", "1939-12-01", "666789012", "9 WILLOW WAY", "", "SHERMAN", "62684",
+               "217-555-0788", ""});
+    b.patient({ReminderDue, "JACKSON,DOROTHY ANN", "F", "1950-04-14", "666890123", "345 PINE STREET", "", "SPRINGFIELD",
+               "62701", "217-555-0899", ""});
+    b.patient({LongHistory, "KING,ROBERT WILLIAM", "M", "1945-08-27", "666901234", "61 SPRUCE DRIVE", "",
+               "LELAND GROVE", "62704", "217-555-0910", "217-555-0911"});
     db.exec("UPDATE patients SET bad_address = 1 WHERE dfn = ?", {std::int64_t{BadAddress}});
     db.exec("UPDATE patients SET temp_street1 = 'C/O MARIA LOPEZ', temp_city = 'PEORIA', temp_state = 'IL', "
             "temp_zip = '61602', temp_from = ?, temp_to = ? WHERE dfn = ?",
@@ -443,8 +452,7 @@ void patients(Builder &b, Db &db)
         b.texts(Established, "special", {"Prefers phone calls after 3 PM", "Daughter fills the pill box"});
         b.texts(Established, "risks", {"History of GI bleed", "Falls risk"});
         b.texts(Established, "people", {"Susan Anderson (daughter)", "Mark Anderson (son)"});
-        b.texts(Established, "bridging",
-                {"Hold warfarin 5 days before procedures", "Enoxaparin 1 mg/kg twice daily"});
+        b.texts(Established, "bridging", {"Hold warfarin 5 days before procedures", "Enoxaparin 1 mg/kg twice daily"});
         const auto ids = b.history(Established, 34, 21, -14, 101, "JEC", 1, [](int i) { return i >= 22 && i < 26; });
         b.complication(Established, ids[8], 2, -14 - 25 * 21 - 3,
                        "MB:Resulting in hospitalization^MB:Requiring transfusion of 2 or more units^C:Upper GI bleed^",
@@ -601,11 +609,10 @@ DemoSummary CreateDemoDatabase(const DemoOptions &options)
             b.meta("server_name", "TANDEO-SIM");
             b.meta("volume", "SIM");
             b.meta("uci", "ANTICOAG");
-            b.meta("intro_text",
-                   "SPRINGFIELD MEDICAL CENTER - anticoagulation demonstration server\n"
-                   "\n"
-                   "Every patient and user on this server is invented for demonstration.\n"
-                   "Use of this system is monitored. Guide: https://example.org/tandeo-demo");
+            b.meta("intro_text", "SPRINGFIELD MEDICAL CENTER - anticoagulation demonstration server\n"
+                                 "\n"
+                                 "Every patient and user on this server is invented for demonstration.\n"
+                                 "Use of this system is monitored. Guide: https://example.org/tandeo-demo");
             b.meta("new_patient_clinic", ClinicA);
             clinics(db);
             indications(db);
@@ -635,14 +642,13 @@ DemoSummary CreateDemoDatabase(const DemoOptions &options)
 
 std::string FormatDemoSummary(const DemoSummary &s)
 {
-    std::string out = "Created demo database " + s.path + " (variant " + s.variant + ", today " +
-                      IsoDate(s.today) + ")\n\nSign-on codes (access;verify), electronic signature:\n";
+    std::string out = "Created demo database " + s.path + " (variant " + s.variant + ", today " + IsoDate(s.today) +
+                      ")\n\nSign-on codes (access;verify), electronic signature:\n";
     char buf[512];
     for (const DemoAccount &a : s.accounts) {
         const std::string codes = a.access + ";" + a.verify;
-        std::snprintf(buf, sizeof buf, "  %lld  %-16s %-24s %-11s %s\n", static_cast<long long>(a.duz),
-                      a.name.c_str(), codes.c_str(), a.signature.empty() ? "-" : a.signature.c_str(),
-                      a.role.c_str());
+        std::snprintf(buf, sizeof buf, "  %lld  %-16s %-24s %-11s %s\n", static_cast<long long>(a.duz), a.name.c_str(),
+                      codes.c_str(), a.signature.empty() ? "-" : a.signature.c_str(), a.role.c_str());
         out += buf;
     }
     out += "  (IRWIN,PAT is identified without codes as " + s.identity + ")\n\nPatients (DFN):\n";

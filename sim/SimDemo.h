@@ -14,7 +14,7 @@ namespace sim {
 struct DemoAccount {
     std::int64_t duz = 0;
     std::string name;
-    std::string access;    // the demo codes: printed for the demonstrator, stored only hashed
+    std::string access; // the demo codes: printed for the demonstrator, stored only hashed
     std::string verify;
     std::string signature; // electronic signature code, empty when none
     std::string role;      // what the account shows

@@ -12,8 +12,8 @@ namespace sim {
 void LogLine(const ServerConfig &config, std::string_view text)
 {
     const std::string line =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString() +
-        " " + std::string(text);
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString() + " " +
+        std::string(text);
     if (config.log) {
         config.log(line);
         return;
@@ -24,8 +24,8 @@ void LogLine(const ServerConfig &config, std::string_view text)
     std::fflush(stderr);
 }
 
-void LogCall(const ServerConfig &config, std::int64_t duz, std::string_view procedure,
-             std::size_t paramCount, std::string_view outcome)
+void LogCall(const ServerConfig &config, std::int64_t duz, std::string_view procedure, std::size_t paramCount,
+             std::string_view outcome)
 {
     std::string name;
     // Keep the line one line whatever bytes the name holds.

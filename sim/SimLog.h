@@ -11,7 +11,7 @@
 namespace sim {
 
 void LogLine(const ServerConfig &config, std::string_view text);
-void LogCall(const ServerConfig &config, std::int64_t duz, std::string_view procedure,
-             std::size_t paramCount, std::string_view outcome = {});
+void LogCall(const ServerConfig &config, std::int64_t duz, std::string_view procedure, std::size_t paramCount,
+             std::string_view outcome = {});
 
 } // namespace sim

@@ -15,22 +15,42 @@ std::array<std::span<const Procedure>, 2> answeredTables()
 // Called by the client's other windows; not answered here yet.
 constexpr std::array<std::string_view, 29> LaterNames = {
     // patient preferences
-    "BLIX APPTMTCH", "BLIX1 TERASE",
+    "BLIX APPTMTCH",
+    "BLIX1 TERASE",
     // complications
     "BLIX3 COMPENT",
     // visit completion
-    "BLIX1 COMPTEST", "BLIX1 ADDTOP", "BLIX1 PTENTER", "BLIX ORDER", "BLIX CONCOMP",
+    "BLIX1 COMPTEST",
+    "BLIX1 ADDTOP",
+    "BLIX1 PTENTER",
+    "BLIX ORDER",
+    "BLIX CONCOMP",
     // progress notes and consults
-    "BLIX SIGCHECK", "BLIXX CONSULT", "HOB CREATE RECORD", "HOB UPDATE RECORD", "HOB SIGN RECORD",
+    "BLIX SIGCHECK",
+    "BLIXX CONSULT",
+    "HOB CREATE RECORD",
+    "HOB UPDATE RECORD",
+    "HOB SIGN RECORD",
     // cosigner and ordering provider
-    "HOB REQUIRES COSIGNATURE", "WQWTPP GETCOS", "WQWTPP GETDCOS",
+    "HOB REQUIRES COSIGNATURE",
+    "WQWTPP GETCOS",
+    "WQWTPP GETDCOS",
     // flow-sheet entry edit and reminders
-    "BLIX1 LOG", "BLIX2 REMIND",
+    "BLIX1 LOG",
+    "BLIX2 REMIND",
     // clinic utilities
-    "BLIX2 ALLGOAL", "BLIX2 PTAPPT", "BLIX2 NOACT", "BLIX1 GETPT",
+    "BLIX2 ALLGOAL",
+    "BLIX2 PTAPPT",
+    "BLIX2 NOACT",
+    "BLIX1 GETPT",
     // encounter data and diagnosis lookup
-    "RODAREVU SCSEL", "RODAREVU SCDIS", "BLIXX DOVRASET", "WQWLEX GETFREQ", "RODAREVU4 LEX",
-    "WQWLEX GETI10DX", "RODAREVU LEXCODE",
+    "RODAREVU SCSEL",
+    "RODAREVU SCDIS",
+    "BLIXX DOVRASET",
+    "WQWLEX GETFREQ",
+    "RODAREVU4 LEX",
+    "WQWLEX GETI10DX",
+    "RODAREVU LEXCODE",
 };
 
 } // namespace

@@ -21,8 +21,8 @@ std::string refusalFor(const Procedure *proc, const Session &session, std::strin
     if (!session.signedOn())
         return quoted + " requires a signed-on user; sign on first.";
     if (proc->access == Access::Context && session.context != AnticoagulationContext)
-        return quoted + " is not in the open application context; open " +
-               std::string(AnticoagulationContext) + " first.";
+        return quoted + " is not in the open application context; open " + std::string(AnticoagulationContext) +
+               " first.";
     return {};
 }
 

@@ -432,8 +432,7 @@ ParseResult ParseRequest(std::string_view bytes, std::size_t maxBytes)
     }
     if (r.status == ParseStatus::NeedMore && bytes.size() >= maxBytes)
         return fatal("oversized request");
-    if ((r.status == ParseStatus::Complete || r.status == ParseStatus::Malformed) &&
-        r.consumed > maxBytes)
+    if ((r.status == ParseStatus::Complete || r.status == ParseStatus::Malformed) && r.consumed > maxBytes)
         return fatal("oversized request");
     return r;
 }

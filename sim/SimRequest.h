@@ -42,9 +42,9 @@ struct SimParam {
 struct SimRequest {
     WireProtocol protocol = WireProtocol::Single;
     RequestKind kind = RequestKind::Call;
-    std::string version;           // remote procedure version text (calls)
-    std::string name;              // remote procedure name (calls)
-    std::vector<SimParam> params;  // in index order
+    std::string version;          // remote procedure version text (calls)
+    std::string name;             // remote procedure name (calls)
+    std::vector<SimParam> params; // in index order
     // Connection request fields: the client's address, its listening port
     // ("0" in the single-connection protocol) and its host name.
     std::string clientAddress;

@@ -12,7 +12,7 @@ namespace sim {
 // segment, or a server-side error (sent after the byte 24).
 struct Reply {
     std::vector<std::string> lines;
-    std::string security; // non-empty: the call was refused with this text
+    std::string security;    // non-empty: the call was refused with this text
     std::string serverError; // non-empty: a server-side error with this description
 
     static Reply line(std::string text) { return Reply{{std::move(text)}, {}, {}}; }

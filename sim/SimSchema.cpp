@@ -385,23 +385,21 @@ void CreateSchema(Db &db)
     Transaction tx(db);
     db.execScript(clinics);
     db.execScript(Tables);
-    db.exec("INSERT INTO meta (key, value) VALUES ('schema_version', ?)",
-            {std::to_string(SchemaVersion)});
+    db.exec("INSERT INTO meta (key, value) VALUES ('schema_version', ?)", {std::to_string(SchemaVersion)});
     tx.commit();
 }
 
 void CheckSchema(Db &db)
 {
-    const auto hasMeta = db.queryInt(
-        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'meta'");
+    const auto hasMeta = db.queryInt("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'meta'");
     if (!hasMeta || *hasMeta == 0)
         throw DbError("database " + db.path() + " is not a tandeo-sim database");
     const auto version = db.queryText("SELECT value FROM meta WHERE key = 'schema_version'");
     if (!version)
         throw DbError("database " + db.path() + " is not a tandeo-sim database");
     if (*version != std::to_string(SchemaVersion))
-        throw DbError("database " + db.path() + " has schema version " + *version +
-                      "; this server needs " + std::to_string(SchemaVersion));
+        throw DbError("database " + db.path() + " has schema version " + *version + "; this server needs " +
+                      std::to_string(SchemaVersion));
 }
 
 } // namespace sim

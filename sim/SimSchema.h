@@ -1,9 +1,9 @@
 #pragma once
 // The store's schema: every table the stand-in server reads or files, the
 // schema version, and the layout of a clinic's settings lines.
+#include <span>
 #include <string>
 #include <string_view>
-#include <span>
 
 namespace sim {
 

@@ -114,8 +114,8 @@ int connectBack(const std::string &address, int port)
         pollfd p{fd, POLLOUT, 0};
         int err = 0;
         socklen_t len = sizeof err;
-        if (::poll(&p, 1, CallbackConnectTimeoutMs) != 1 ||
-            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+        if (::poll(&p, 1, CallbackConnectTimeoutMs) != 1 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 ||
+            err != 0) {
             ::close(fd);
             return -1;
         }
@@ -166,8 +166,8 @@ void SimServer::start()
         Db db(m_config.dbPath, Db::OpenMode::ExistingOnly);
         CheckSchema(db);
     }
-    m_cipher = m_config.cipherTablePath.empty() ? CodeCipher::builtIn()
-                                                : CodeCipher::fromFile(m_config.cipherTablePath);
+    m_cipher =
+        m_config.cipherTablePath.empty() ? CodeCipher::builtIn() : CodeCipher::fromFile(m_config.cipherTablePath);
 
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -181,10 +181,9 @@ void SimServer::start()
         throw std::runtime_error(errnoText("socket"));
     const int one = 1;
     ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (::bind(m_listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
-        ::listen(m_listenFd, 64) != 0) {
-        const std::string msg = errnoText(("listen on " + m_config.listenAddress + ":" +
-                                           std::to_string(m_config.port)).c_str());
+    if (::bind(m_listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(m_listenFd, 64) != 0) {
+        const std::string msg =
+            errnoText(("listen on " + m_config.listenAddress + ":" + std::to_string(m_config.port)).c_str());
         ::close(m_listenFd);
         m_listenFd = -1;
         throw std::runtime_error(msg);
@@ -198,8 +197,8 @@ void SimServer::start()
         throw std::runtime_error(errnoText("pipe"));
     }
     m_stopping = false;
-    LogLine(m_config, "listening on " + m_config.listenAddress + ":" + std::to_string(m_port) + ", store " +
-                          m_config.dbPath);
+    LogLine(m_config,
+            "listening on " + m_config.listenAddress + ":" + std::to_string(m_port) + ", store " + m_config.dbPath);
     m_acceptThread = std::thread([this] { acceptLoop(); });
 }
 
@@ -354,8 +353,8 @@ void SimServer::serve(const std::shared_ptr<Connection> &conn)
         idleSince = Clock::now();
         // A single-connection request is complete only once its end byte has
         // arrived, so parse again only then (or for the counted callback form).
-        parseDue = parseDue || std::memchr(chunk, '\x04', static_cast<std::size_t>(n)) != nullptr ||
-                   buffer[0] != '[' || buffer.size() >= m_config.maxRequestBytes;
+        parseDue = parseDue || std::memchr(chunk, '\x04', static_cast<std::size_t>(n)) != nullptr || buffer[0] != '[' ||
+                   buffer.size() >= m_config.maxRequestBytes;
 
         while (parseDue && !buffer.empty()) {
             ParseResult pr = ParseRequest(buffer, m_config.maxRequestBytes);
@@ -395,8 +394,8 @@ void SimServer::serve(const std::shared_ptr<Connection> &conn)
                                          ? connectBack(session.peerAddress, static_cast<int>(port))
                                          : -1;
                     if (back < 0) {
-                        LogLine(m_config, "callback connection to " + session.peerAddress + ":" + req.clientPort +
-                                              " failed");
+                        LogLine(m_config,
+                                "callback connection to " + session.peerAddress + ":" + req.clientPort + " failed");
                         return;
                     }
                     conn->replace(back);

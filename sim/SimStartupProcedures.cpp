@@ -50,8 +50,7 @@ std::optional<double> toNumber(const std::string &text)
 
 std::string meta(Db &db, const char *key)
 {
-    return db.queryText("SELECT value FROM meta WHERE key = ?", {std::string(key)})
-        .value_or(std::string());
+    return db.queryText("SELECT value FROM meta WHERE key = ?", {std::string(key)}).value_or(std::string());
 }
 
 std::string userName(Db &db, std::int64_t duz)
@@ -81,10 +80,9 @@ std::optional<std::int64_t> dfnParam(const Params &p, std::size_t i = 0)
 std::string visitDateTime(Session &s, std::int64_t dfn)
 {
     const std::string today = IsoDate(s.dates().today());
-    const auto starts = s.db.queryText(
-        "SELECT starts FROM appointments WHERE dfn = ? AND substr(starts, 1, 10) = ? "
-        "AND status = 'scheduled' ORDER BY starts LIMIT 1",
-        {dfn, today});
+    const auto starts = s.db.queryText("SELECT starts FROM appointments WHERE dfn = ? AND substr(starts, 1, 10) = ? "
+                                       "AND status = 'scheduled' ORDER BY starts LIMIT 1",
+                                       {dfn, today});
     if (starts) {
         const QDateTime when = QDateTime::fromString(QString::fromStdString(*starts), Qt::ISODate);
         if (when.isValid())
@@ -107,9 +105,8 @@ Reply patient(Session &s, const Params &p)
         dfn = dfnParam(p);
     if (!dfn)
         return Reply::line("0");
-    DbStatement st(s.db.handle(),
-                   "SELECT p.name, p.sex, p.ssn, a.clinic_key FROM patients p "
-                   "LEFT JOIN ac_patients a ON a.dfn = p.dfn WHERE p.dfn = ?");
+    DbStatement st(s.db.handle(), "SELECT p.name, p.sex, p.ssn, a.clinic_key FROM patients p "
+                                  "LEFT JOIN ac_patients a ON a.dfn = p.dfn WHERE p.dfn = ?");
     st.bind(1, *dfn);
     if (!st.step())
         return Reply::line("0");
@@ -179,9 +176,9 @@ Reply clinicSettings(Session &s, const Params &p)
     std::string columns;
     for (const ClinicSettingField &f : ClinicSettingFields())
         columns += (columns.empty() ? "" : ", ") + std::string(f.column);
-    DbStatement st(s.db.handle(),
-                   "SELECT " + columns + " FROM clinics WHERE clinic_key = ? OR clinic_id = ? "
-                   "ORDER BY clinic_key = ? DESC LIMIT 1");
+    DbStatement st(s.db.handle(), "SELECT " + columns +
+                                      " FROM clinics WHERE clinic_key = ? OR clinic_id = ? "
+                                      "ORDER BY clinic_key = ? DESC LIMIT 1");
     st.bind(1, key).bind(2, id).bind(3, key);
     if (st.step()) {
         int column = 0;
@@ -248,17 +245,15 @@ Reply labInr(Session &s, const Params &p)
         return {};
     s.currentDfn = *dfn;
     const std::string since = IsoDate(s.dates().today().addDays(-StatisticsDays));
-    DbStatement st(s.db.handle(),
-                   "SELECT value, collected FROM lab_results WHERE dfn = ? AND test = 'INR' "
-                   "AND collected >= ? ORDER BY collected DESC, id DESC LIMIT ?");
+    DbStatement st(s.db.handle(), "SELECT value, collected FROM lab_results WHERE dfn = ? AND test = 'INR' "
+                                  "AND collected >= ? ORDER BY collected DESC, id DESC LIMIT ?");
     st.bind(1, *dfn).bind(2, since).bind(3, std::int64_t{MaxChartResults});
     Reply r;
     while (st.step()) {
         const auto d = ParseIsoDate(st.text(1).substr(0, 10));
         if (!d)
             continue;
-        r.lines.push_back(st.text(0) + "^INR^" + ShortDate(*d, s.dates()) + "^" +
-                          std::to_string(DayNumber(*d)));
+        r.lines.push_back(st.text(0) + "^INR^" + ShortDate(*d, s.dates()) + "^" + std::to_string(DayNumber(*d)));
     }
     return r;
 }
@@ -306,16 +301,15 @@ Reply address(Session &s, const Params &p)
     const auto dfn = dfnParam(p);
     if (!dfn)
         return {};
-    DbStatement st(s.db.handle(),
-                   "SELECT street1, street2, street3, city, state, zip, bad_address, temp_street1, "
-                   "temp_street2, temp_street3, temp_city, temp_state, temp_zip, temp_from, temp_to "
-                   "FROM patients WHERE dfn = ?");
+    DbStatement st(s.db.handle(), "SELECT street1, street2, street3, city, state, zip, bad_address, temp_street1, "
+                                  "temp_street2, temp_street3, temp_city, temp_state, temp_zip, temp_from, temp_to "
+                                  "FROM patients WHERE dfn = ?");
     st.bind(1, *dfn);
     if (!st.step())
         return {};
     const std::string today = IsoDate(s.dates().today());
-    const bool temporary = !st.text(7).empty() && !st.isNull(13) && st.text(13) <= today &&
-                           (st.isNull(14) || st.text(14) >= today);
+    const bool temporary =
+        !st.text(7).empty() && !st.isNull(13) && st.text(13) <= today && (st.isNull(14) || st.text(14) >= today);
     const int base = temporary ? 7 : 0;
     std::vector<std::string> f;
     for (int i = 0; i < 6; ++i)
@@ -402,10 +396,9 @@ Reply record(Session &s, const Params &p)
     h[20] = PieceSafe(st.text(20));
     const bool bridging = st.integer(21) != 0;
     Reply r;
-    r.lines = {textLine(s, *dfn, "special", "SPECIAL"), textLine(s, *dfn, "risks", "RISKS"),
-               textLine(s, *dfn, "people", "PEOPLE"), JoinFields(h, '^'),
-               textLine(s, *dfn, "reminder", "REMINDER"),
-               textLine(s, *dfn, "bridging", bridging ? "1" : "0")};
+    r.lines = {textLine(s, *dfn, "special", "SPECIAL"),   textLine(s, *dfn, "risks", "RISKS"),
+               textLine(s, *dfn, "people", "PEOPLE"),     JoinFields(h, '^'),
+               textLine(s, *dfn, "reminder", "REMINDER"), textLine(s, *dfn, "bridging", bridging ? "1" : "0")};
     return r;
 }
 
@@ -470,9 +463,8 @@ Reply flowsheet(Session &s, const Params &p)
     }
     std::map<std::int64_t, std::vector<std::string>> complications;
     {
-        DbStatement st(s.db.handle(),
-                       "SELECT entry_id, comp_date, items FROM complications WHERE dfn = ? "
-                       "AND entry_id IS NOT NULL AND removed = 0 ORDER BY id");
+        DbStatement st(s.db.handle(), "SELECT entry_id, comp_date, items FROM complications WHERE dfn = ? "
+                                      "AND entry_id IS NOT NULL AND removed = 0 ORDER BY id");
         st.bind(1, *dfn);
         while (st.step()) {
             auto &lines = complications[st.integer(0)];
@@ -482,12 +474,11 @@ Reply flowsheet(Session &s, const Params &p)
                     lines.push_back(item);
         }
     }
-    DbStatement st(s.db.handle(),
-                   "SELECT e.id, e.entry_number, e.entry_date, e.inr, e.lab_location, e.pill_strength, "
-                   "e.twd, e.daily_mg, e.patient_notice, e.visit_datetime, coalesce(u.name, ''), "
-                   "e.indication, e.goal, e.attendance FROM entries e "
-                   "LEFT JOIN users u ON u.duz = e.entered_by "
-                   "WHERE e.dfn = ? AND e.deleted = 0 ORDER BY e.entry_number");
+    DbStatement st(s.db.handle(), "SELECT e.id, e.entry_number, e.entry_date, e.inr, e.lab_location, e.pill_strength, "
+                                  "e.twd, e.daily_mg, e.patient_notice, e.visit_datetime, coalesce(u.name, ''), "
+                                  "e.indication, e.goal, e.attendance FROM entries e "
+                                  "LEFT JOIN users u ON u.duz = e.entered_by "
+                                  "WHERE e.dfn = ? AND e.deleted = 0 ORDER BY e.entry_number");
     st.bind(1, *dfn);
     Reply r;
     while (st.step()) {
@@ -495,8 +486,7 @@ Reply flowsheet(Session &s, const Params &p)
         const auto &c = comments[id];
         const auto &k = complications[id];
         std::vector<std::string> f(13);
-        f[0] = std::to_string(c.size()) + "," + std::to_string(k.size()) + "|" +
-               shortFromIso(s, st.text(2));
+        f[0] = std::to_string(c.size()) + "," + std::to_string(k.size()) + "|" + shortFromIso(s, st.text(2));
         f[1] = std::to_string(st.integer(1));
         for (int i = 2; i < 13; ++i)
             f[static_cast<std::size_t>(i)] = PieceSafe(st.text(i + 1));
@@ -536,11 +526,10 @@ Reply percentInGoal(Session &s, const Params &p)
     if (!dfn)
         return Reply::line("0^0");
     const bool stableOnly = Trimmed(ParamText(p, 1)) == "1";
-    const auto current = parseGoal(
-        s.db.queryText("SELECT goal FROM ac_patients WHERE dfn = ?", {*dfn}).value_or(std::string()));
-    DbStatement st(s.db.handle(),
-                   "SELECT inr, goal, complex FROM entries WHERE dfn = ? AND deleted = 0 "
-                   "AND status = 'SAVE' AND inr <> '' AND entry_date >= ?");
+    const auto current =
+        parseGoal(s.db.queryText("SELECT goal FROM ac_patients WHERE dfn = ?", {*dfn}).value_or(std::string()));
+    DbStatement st(s.db.handle(), "SELECT inr, goal, complex FROM entries WHERE dfn = ? AND deleted = 0 "
+                                  "AND status = 'SAVE' AND inr <> '' AND entry_date >= ?");
     st.bind(1, *dfn).bind(2, IsoDate(s.dates().today().addDays(-StatisticsDays)));
     int count = 0;
     int inGoal = 0;
@@ -572,9 +561,8 @@ Reply showRate(Session &s, const Params &p)
     const auto dfn = dfnParam(p);
     if (!dfn)
         return Reply::line("^0");
-    DbStatement st(s.db.handle(),
-                   "SELECT count(*), coalesce(sum(attendance = '3'), 0) FROM entries WHERE dfn = ? "
-                   "AND deleted = 0 AND status = 'SAVE' AND entry_date >= ?");
+    DbStatement st(s.db.handle(), "SELECT count(*), coalesce(sum(attendance = '3'), 0) FROM entries WHERE dfn = ? "
+                                  "AND deleted = 0 AND status = 'SAVE' AND entry_date >= ?");
     st.bind(1, *dfn).bind(2, IsoDate(s.dates().today().addDays(-StatisticsDays)));
     st.step();
     const std::int64_t visits = st.integer(0);
@@ -607,24 +595,15 @@ Reply deleteNote(Session &s, const Params &p)
 }
 
 constexpr Procedure Table[] = {
-    {"BLIX PATIENT", Access::Context, patient},
-    {"BLIX1 PTCHECK", Access::Context, patientCheck},
-    {"BLIX PROVIDER", Access::Context, provider},
-    {"BLIXSET GETCLINS", Access::Context, clinics},
-    {"BLIXSET GET", Access::Context, clinicSettings},
-    {"BLIXSET INDICS", Access::Context, indications},
-    {"BLIX HCT", Access::Context, hematocrit},
-    {"BLIX INR", Access::Context, labInr},
-    {"BLIX3 PTADR", Access::Context, address},
-    {"BLIX3 PTFONE", Access::Context, phones},
-    {"BLIX1 ACDATA", Access::Context, record},
-    {"BLIX1 LOCK", Access::Context, lock},
-    {"BLIX1 FLOWTT", Access::Context, flowsheet},
-    {"BLIX1 OUTINR", Access::Context, outsideInr},
-    {"BLIX1 PCGOAL", Access::Context, percentInGoal},
-    {"BLIX2 SHOWRATE", Access::Context, showRate},
-    {"BLIX1 UNLOCK", Access::Context, unlock},
-    {"HOB DELETE RECORD", Access::Context, deleteNote},
+    {"BLIX PATIENT", Access::Context, patient},       {"BLIX1 PTCHECK", Access::Context, patientCheck},
+    {"BLIX PROVIDER", Access::Context, provider},     {"BLIXSET GETCLINS", Access::Context, clinics},
+    {"BLIXSET GET", Access::Context, clinicSettings}, {"BLIXSET INDICS", Access::Context, indications},
+    {"BLIX HCT", Access::Context, hematocrit},        {"BLIX INR", Access::Context, labInr},
+    {"BLIX3 PTADR", Access::Context, address},        {"BLIX3 PTFONE", Access::Context, phones},
+    {"BLIX1 ACDATA", Access::Context, record},        {"BLIX1 LOCK", Access::Context, lock},
+    {"BLIX1 FLOWTT", Access::Context, flowsheet},     {"BLIX1 OUTINR", Access::Context, outsideInr},
+    {"BLIX1 PCGOAL", Access::Context, percentInGoal}, {"BLIX2 SHOWRATE", Access::Context, showRate},
+    {"BLIX1 UNLOCK", Access::Context, unlock},        {"HOB DELETE RECORD", Access::Context, deleteNote},
 };
 
 } // namespace

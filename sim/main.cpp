@@ -3,7 +3,6 @@
 #include "sim/SimOptions.h"
 #include "sim/SimServer.h"
 
-
 #include <csignal>
 #include <cstdio>
 #include <exception>

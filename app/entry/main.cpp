@@ -1,4 +1,5 @@
-// The program entry of tandeo: the splash, the main window whose creation runs the whole start-up, the windows made with it, and the event loop.
+// The program entry of tandeo: the splash, the main window whose creation runs the whole start-up, the windows made
+// with it, and the event loop.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -10,9 +11,9 @@
 #include "app/fSplash.h"
 #include "broker/CommandLine.h"
 #include "broker/ErrorDisplay.h"
-#include "broker/windows/TandeoApplication.h"
-#include "broker/windows/IdleTimeout.h"
 #include "broker/WQNet.h"
+#include "broker/windows/IdleTimeout.h"
+#include "broker/windows/TandeoApplication.h"
 #include "encounter/fDovra.h"
 #include "encounter/mDovra.h"
 #include "flowsheet/fAnticoagulator.h"

@@ -25,10 +25,9 @@ void SetApplicationHelpFile(const QString &path)
 
 QString BrokerHelpFilePath()
 {
-    const QString folder =
-        SettingsStore(SettingsStore::Root::LocalMachine, QStringLiteral("Software\\Pandrel\\Broker"))
-            .readString(QStringLiteral("BrokerDr"))
-            .trimmed();
+    const QString folder = SettingsStore(SettingsStore::Root::LocalMachine, QStringLiteral("Software\\Pandrel\\Broker"))
+                               .readString(QStringLiteral("BrokerDr"))
+                               .trimmed();
     if (folder.isEmpty())
         return QStringLiteral("ferrox.hlp");
     return QDir(QDir::fromNativeSeparators(folder)).filePath(QStringLiteral("ferrox.hlp"));
@@ -48,4 +47,7 @@ ScopedBrokerHelpFile::ScopedBrokerHelpFile() : m_previous(ApplicationHelpFile())
     SetApplicationHelpFile(BrokerHelpFilePath());
 }
 
-ScopedBrokerHelpFile::~ScopedBrokerHelpFile() { SetApplicationHelpFile(m_previous); }
+ScopedBrokerHelpFile::~ScopedBrokerHelpFile()
+{
+    SetApplicationHelpFile(m_previous);
+}

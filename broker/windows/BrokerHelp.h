@@ -19,8 +19,7 @@ QString BrokerHelpFilePath();
 bool ShowBrokerHelp(const QString &caption, const QString &fallbackText);
 
 // Makes the broker's help file the application's help file for its lifetime.
-class ScopedBrokerHelpFile
-{
+class ScopedBrokerHelpFile {
 public:
     ScopedBrokerHelpFile();
     ~ScopedBrokerHelpFile();

@@ -1,4 +1,5 @@
-// The widget side of BrokerUi: cursor, debug window, sign-on windows, tunnel questions, server list, end of the program.
+// The widget side of BrokerUi: cursor, debug window, sign-on windows, tunnel questions, server list, end of the
+// program.
 #include "broker/windows/BrokerWindows.h"
 
 #include <QApplication>
@@ -33,8 +34,7 @@ bool isGuiApplication()
 
 // The sign-on window and what surrounds it: errors of its handlers shown in
 // "Error Encountered", and the window that was active before.
-class SignonWindow : public SignonWindowSession
-{
+class SignonWindow : public SignonWindowSession {
 public:
     SignonWindow(TRelvane &broker, const SignonCall &call)
         : m_display([](const std::exception &error) { ShowErrMsg(Win1252ToUnicode(error.what())); }),
@@ -76,8 +76,7 @@ private:
     std::unique_ptr<TfrmSignon> m_form;
 };
 
-class BrokerWindows : public BrokerUi
-{
+class BrokerWindows : public BrokerUi {
 public:
     bool CursorOverridden() override { return isGuiApplication() && QGuiApplication::overrideCursor(); }
 

@@ -17,8 +17,7 @@ QPointer<TACTimeoutTimer> processTimer;
 bool timedOutFlag = false;
 
 // Sets a flag for the lifetime of the guard, also when a callback throws.
-class FlagGuard
-{
+class FlagGuard {
 public:
     explicit FlagGuard(bool &flag) : m_flag(flag) { m_flag = true; }
     ~FlagGuard() { m_flag = false; }
@@ -62,9 +61,15 @@ void TACTimeoutTimer::restartPeriod()
         clock.start(*this, m_period);
 }
 
-void TACTimeoutTimer::stopPeriod() { CurrentIdleClock().stop(*this); }
+void TACTimeoutTimer::stopPeriod()
+{
+    CurrentIdleClock().stop(*this);
+}
 
-bool TACTimeoutTimer::running() const { return CurrentIdleClock().isActive(*this); }
+bool TACTimeoutTimer::running() const
+{
+    return CurrentIdleClock().isActive(*this);
+}
 
 void TACTimeoutTimer::hook()
 {
@@ -147,8 +152,7 @@ void StartIdleWatch(IdleAction action, IdleCondition condition, QObject *callbac
     timedOutFlag = false;
     processTimer = timer;
     if (QCoreApplication::instance())
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, timer,
-                         &StopIdleWatch);
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, timer, &StopIdleWatch);
     timer->restartPeriod();
 }
 
@@ -160,7 +164,10 @@ void SetIdleTimeout(int milliseconds)
     processTimer->restartPeriod();
 }
 
-bool IdleTimedOut() { return timedOutFlag; }
+bool IdleTimedOut()
+{
+    return timedOutFlag;
+}
 
 void StopIdleWatch()
 {
@@ -180,7 +187,10 @@ void StopIdleWatch()
         delete timer;
 }
 
-TACTimeoutTimer *IdleWatchTimer() { return processTimer.data(); }
+TACTimeoutTimer *IdleWatchTimer()
+{
+    return processTimer.data();
+}
 
 namespace {
 

@@ -23,8 +23,7 @@ inline constexpr int DefaultIdlePeriod = 120000;
 // filter on the application object, so it sees every event of every window
 // of the user-interface thread before the window does, and passes each one
 // on unchanged.
-class TACTimeoutTimer : public QTimer
-{
+class TACTimeoutTimer : public QTimer {
     Q_OBJECT
 public:
     explicit TACTimeoutTimer(QObject *owner = nullptr);

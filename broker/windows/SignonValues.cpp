@@ -4,7 +4,10 @@
 #include "common/WQFn.h"
 
 namespace {
-SettingsStore signonStore() { return SettingsStore(SettingsStore::Root::CurrentUser, QString::fromLatin1(SignonSettingsKey)); }
+SettingsStore signonStore()
+{
+    return SettingsStore(SettingsStore::Root::CurrentUser, QString::fromLatin1(SignonSettingsKey));
+}
 
 bool pieceNumber(const QString &text, int piece, int &out)
 {
@@ -21,13 +24,20 @@ QColor ColorFromWindowsValue(int value, const QPalette &palette)
     const auto u = static_cast<unsigned>(value);
     if (u & 0x80000000u) {
         switch (u & 0xFFu) {
-        case 5: return palette.color(QPalette::Base);
-        case 8: return palette.color(QPalette::Text);
-        case 15: return palette.color(QPalette::Button);
-        case 18: return palette.color(QPalette::ButtonText);
-        case 13: return palette.color(QPalette::Highlight);
-        case 14: return palette.color(QPalette::HighlightedText);
-        default: return palette.color(QPalette::Window);
+        case 5:
+            return palette.color(QPalette::Base);
+        case 8:
+            return palette.color(QPalette::Text);
+        case 15:
+            return palette.color(QPalette::Button);
+        case 18:
+            return palette.color(QPalette::ButtonText);
+        case 13:
+            return palette.color(QPalette::Highlight);
+        case 14:
+            return palette.color(QPalette::HighlightedText);
+        default:
+            return palette.color(QPalette::Window);
         }
     }
     return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
@@ -179,7 +189,7 @@ void StoreSignonValue(const QString &name, const QString &value, const QString &
 void DeleteStoredSignonValues()
 {
     SettingsStore store = signonStore();
-    for (const char *name :
-         {SignonPosValue, SignonSizValue, IntroBackClrValue, IntroTextClrValue, IntroTextFontValue, IntroTextStyleValue})
+    for (const char *name : {SignonPosValue, SignonSizValue, IntroBackClrValue, IntroTextClrValue, IntroTextFontValue,
+                             IntroTextStyleValue})
         store.deleteValue(QString::fromLatin1(name));
 }

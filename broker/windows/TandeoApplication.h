@@ -9,8 +9,7 @@
 // (ShowException, broker/ErrorDisplay.h) instead of letting it reach the
 // event loop. Creating it installs the real windows behind the logic's
 // interfaces (InstallBrokerWindows).
-class TandeoApplication : public QApplication
-{
+class TandeoApplication : public QApplication {
     Q_OBJECT
 public:
     TandeoApplication(int &argc, char **argv);

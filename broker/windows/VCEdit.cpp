@@ -6,9 +6,15 @@
 
 TVCEdit::TVCEdit(QObject *owner) : QObject(owner) {}
 
-bool TVCEdit::ChangeVCKnowOldVC(const QString &currentCode) { return run(currentCode); }
+bool TVCEdit::ChangeVCKnowOldVC(const QString &currentCode)
+{
+    return run(currentCode);
+}
 
-bool TVCEdit::ChangeVCUnknownOldVC() { return run(QString()); }
+bool TVCEdit::ChangeVCUnknownOldVC()
+{
+    return run(QString());
+}
 
 bool TVCEdit::run(const QString &currentCode)
 {

@@ -73,8 +73,7 @@ QString PlainTextToLinkedHtml(const QString &text, bool detectLinks)
         for (const auto &link : DetectLinks(text)) {
             html += text.mid(pos, link.start - pos).toHtmlEscaped();
             html += QStringLiteral("<a href=\"") + link.url.toString(QUrl::FullyEncoded).toHtmlEscaped() +
-                    QStringLiteral("\">") + text.mid(link.start, link.length).toHtmlEscaped() +
-                    QStringLiteral("</a>");
+                    QStringLiteral("\">") + text.mid(link.start, link.length).toHtmlEscaped() + QStringLiteral("</a>");
             pos = link.start + link.length;
         }
     }

@@ -9,8 +9,7 @@
 
 #include <vector>
 
-class TZPQRichEdit : public QTextBrowser
-{
+class TZPQRichEdit : public QTextBrowser {
     Q_OBJECT
 public:
     explicit TZPQRichEdit(QWidget *parent = nullptr);

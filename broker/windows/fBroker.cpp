@@ -8,8 +8,8 @@
 
 #include "broker/WQNet.h"
 #include "common/MessageBox.h"
-#include "common/widgets/WQFnWidgets.h"
 #include "common/Win1252.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "ui_fBroker.h"
 
 TUpDown::TUpDown(QWidget *parent) : QWidget(parent)
@@ -60,7 +60,10 @@ void TUpDown::setPosition(int v)
         m_edit->setText(QString::number(m_position));
 }
 
-void TUpDown::stepBy(int delta) { setPosition(position() + delta); }
+void TUpDown::stepBy(int delta)
+{
+    setPosition(position() + delta);
+}
 
 bool TUpDown::eventFilter(QObject *watched, QEvent *event)
 {
@@ -93,13 +96,34 @@ TfrmBroker::TfrmBroker(QWidget *parent) : QDialog(parent), ui(std::make_unique<U
 
 TfrmBroker::~TfrmBroker() = default;
 
-QLabel *TfrmBroker::lblCallID() const { return ui->lblCallID; }
-QTextEdit *TfrmBroker::memData() const { return ui->memData; }
-QLineEdit *TfrmBroker::txtMaxCalls() const { return ui->txtMaxCalls; }
-TUpDown *TfrmBroker::udMax() const { return ui->udMax; }
-QPushButton *TfrmBroker::cmdPrev() const { return ui->cmdPrev; }
-QPushButton *TfrmBroker::cmdNext() const { return ui->cmdNext; }
-QPushButton *TfrmBroker::btnRLT() const { return ui->btnRLT; }
+QLabel *TfrmBroker::lblCallID() const
+{
+    return ui->lblCallID;
+}
+QTextEdit *TfrmBroker::memData() const
+{
+    return ui->memData;
+}
+QLineEdit *TfrmBroker::txtMaxCalls() const
+{
+    return ui->txtMaxCalls;
+}
+TUpDown *TfrmBroker::udMax() const
+{
+    return ui->udMax;
+}
+QPushButton *TfrmBroker::cmdPrev() const
+{
+    return ui->cmdPrev;
+}
+QPushButton *TfrmBroker::cmdNext() const
+{
+    return ui->cmdNext;
+}
+QPushButton *TfrmBroker::btnRLT() const
+{
+    return ui->btnRLT;
+}
 
 void TfrmBroker::showRecord()
 {

@@ -19,8 +19,7 @@ class QToolButton;
 // An up-down control tied to an edit that holds a whole number: its arrows
 // and the edit's up and down cursor keys step the number within
 // [minimum, maximum].
-class TUpDown : public QWidget
-{
+class TUpDown : public QWidget {
     Q_OBJECT
 public:
     explicit TUpDown(QWidget *parent = nullptr);
@@ -45,8 +44,7 @@ private:
     int m_position = 1;
 };
 
-class TfrmBroker : public QDialog
-{
+class TfrmBroker : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmBroker(QWidget *parent = nullptr);

@@ -11,8 +11,7 @@ namespace Ui {
 class TfrmDebugInfo;
 }
 
-class TfrmDebugInfo : public QDialog
-{
+class TfrmDebugInfo : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmDebugInfo(const QString &text, QWidget *parent = nullptr);

@@ -21,7 +21,10 @@ void TfrmErrMsg::setMessage(const QString &message)
     ui->memMessage->setPlainText(text);
 }
 
-QString TfrmErrMsg::message() const { return ui->memMessage->toPlainText(); }
+QString TfrmErrMsg::message() const
+{
+    return ui->memMessage->toPlainText();
+}
 
 void ShowErrMsg(const QString &message, const QString &caption)
 {

@@ -12,8 +12,7 @@ namespace Ui {
 class TfrmErrMsg;
 }
 
-class TfrmErrMsg : public QDialog
-{
+class TfrmErrMsg : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmErrMsg(QWidget *parent = nullptr);

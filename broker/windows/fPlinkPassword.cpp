@@ -11,8 +11,14 @@ TfPlinkPassword::TfPlinkPassword(QWidget *parent) : QDialog(parent), ui(std::mak
     ui->edtPassword->setFocus();
 }
 
-TfPlinkPassword::~TfPlinkPassword() { ui->edtPassword->clear(); }
-QLineEdit *TfPlinkPassword::edtPassword() const { return ui->edtPassword; }
+TfPlinkPassword::~TfPlinkPassword()
+{
+    ui->edtPassword->clear();
+}
+QLineEdit *TfPlinkPassword::edtPassword() const
+{
+    return ui->edtPassword;
+}
 
 QString AskPlinkPassword()
 {

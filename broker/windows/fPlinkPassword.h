@@ -12,8 +12,7 @@ class TfPlinkPassword;
 }
 class QLineEdit;
 
-class TfPlinkPassword : public QDialog
-{
+class TfPlinkPassword : public QDialog {
     Q_OBJECT
 public:
     explicit TfPlinkPassword(QWidget *parent = nullptr);

@@ -12,7 +12,10 @@ TSSHUsername::TSSHUsername(QWidget *parent) : QDialog(parent), ui(std::make_uniq
 }
 
 TSSHUsername::~TSSHUsername() = default;
-QLineEdit *TSSHUsername::edtUsername() const { return ui->edtUsername; }
+QLineEdit *TSSHUsername::edtUsername() const
+{
+    return ui->edtUsername;
+}
 
 QString AskSSHUsername()
 {

@@ -12,8 +12,7 @@ class TSSHUsername;
 }
 class QLineEdit;
 
-class TSSHUsername : public QDialog
-{
+class TSSHUsername : public QDialog {
     Q_OBJECT
 public:
     explicit TSSHUsername(QWidget *parent = nullptr);

@@ -16,8 +16,7 @@ namespace Ui {
 class TSelDivForm;
 }
 
-class TSelDivForm : public QDialog
-{
+class TSelDivForm : public QDialog {
     Q_OBJECT
 public:
     explicit TSelDivForm(const std::vector<std::string> &divisionLines, QWidget *parent = nullptr);

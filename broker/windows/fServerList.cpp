@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
-#include "broker/windows/BrokerHelp.h"
 #include "broker/ServerList.h"
+#include "broker/windows/BrokerHelp.h"
 #include "broker/windows/ServerAddress.h"
 #include "ui_fAddServer.h"
 #include "ui_fServerList.h"
@@ -19,8 +19,14 @@ TfrmAddServer::TfrmAddServer(QWidget *parent) : QDialog(parent), ui(std::make_un
 }
 
 TfrmAddServer::~TfrmAddServer() = default;
-QLineEdit *TfrmAddServer::edtAddress() const { return ui->edtAddress; }
-QLineEdit *TfrmAddServer::edtPortNumber() const { return ui->edtPortNumber; }
+QLineEdit *TfrmAddServer::edtAddress() const
+{
+    return ui->edtAddress;
+}
+QLineEdit *TfrmAddServer::edtPortNumber() const
+{
+    return ui->edtPortNumber;
+}
 
 TrpcConfig::TrpcConfig(const QStringList &entries, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TrpcConfig>())
@@ -45,11 +51,26 @@ TrpcConfig::TrpcConfig(const QStringList &entries, QWidget *parent)
 
 TrpcConfig::~TrpcConfig() = default;
 
-QComboBox *TrpcConfig::cboServer() const { return ui->cboServer; }
-QLabel *TrpcConfig::pnlAddress() const { return ui->pnlAddress; }
-QLabel *TrpcConfig::pnlPort() const { return ui->pnlPort; }
-QPushButton *TrpcConfig::btnOK() const { return ui->btnOK; }
-QPushButton *TrpcConfig::btnNew() const { return ui->btnNew; }
+QComboBox *TrpcConfig::cboServer() const
+{
+    return ui->cboServer;
+}
+QLabel *TrpcConfig::pnlAddress() const
+{
+    return ui->pnlAddress;
+}
+QLabel *TrpcConfig::pnlPort() const
+{
+    return ui->pnlPort;
+}
+QPushButton *TrpcConfig::btnOK() const
+{
+    return ui->btnOK;
+}
+QPushButton *TrpcConfig::btnNew() const
+{
+    return ui->btnNew;
+}
 
 void TrpcConfig::cboServerPick(int index)
 {

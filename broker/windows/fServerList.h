@@ -11,14 +11,13 @@
 namespace Ui {
 class TrpcConfig;
 class TfrmAddServer;
-}
+} // namespace Ui
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QLineEdit;
 
-class TfrmAddServer : public QDialog
-{
+class TfrmAddServer : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmAddServer(QWidget *parent = nullptr);
@@ -30,8 +29,7 @@ private:
     std::unique_ptr<Ui::TfrmAddServer> ui;
 };
 
-class TrpcConfig : public QDialog
-{
+class TrpcConfig : public QDialog {
     Q_OBJECT
 public:
     explicit TrpcConfig(const QStringList &entries, QWidget *parent = nullptr);

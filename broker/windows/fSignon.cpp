@@ -6,10 +6,10 @@
 #include <QShowEvent>
 #include <QStyle>
 
-#include "broker/windows/BrokerHelp.h"
 #include "broker/Cipher.h"
 #include "broker/ErrorDisplay.h"
 #include "broker/SignonReplies.h"
+#include "broker/windows/BrokerHelp.h"
 #include "broker/windows/ZPQRichEdit.h"
 #include "broker/windows/fErrMsg.h"
 #include "broker/windows/fSignonConfig.h"
@@ -116,19 +116,55 @@ TfrmSignon::TfrmSignon(SignonCall call, QWidget *parent)
     ui->accessCode->setFocus();
 }
 
-TfrmSignon::~TfrmSignon() { clearCodes(); }
+TfrmSignon::~TfrmSignon()
+{
+    clearCodes();
+}
 
-TZPQRichEdit *TfrmSignon::introText() const { return ui->introText; }
-QLabel *TfrmSignon::lblServer() const { return ui->lblServer; }
-QLabel *TfrmSignon::lblVolume() const { return ui->lblVolume; }
-QLabel *TfrmSignon::lblUCI() const { return ui->lblUCI; }
-QLabel *TfrmSignon::lblPort() const { return ui->lblPort; }
-QLineEdit *TfrmSignon::accessCode() const { return ui->accessCode; }
-QLineEdit *TfrmSignon::verifyCode() const { return ui->verifyCode; }
-QPushButton *TfrmSignon::btnOk() const { return ui->btnOk; }
-QPushButton *TfrmSignon::btnCancel() const { return ui->btnCancel; }
-QCheckBox *TfrmSignon::cbxChangeVerifyCode() const { return ui->cbxChangeVerifyCode; }
-QToolButton *TfrmSignon::btnWindowMenu() const { return ui->btnWindowMenu; }
+TZPQRichEdit *TfrmSignon::introText() const
+{
+    return ui->introText;
+}
+QLabel *TfrmSignon::lblServer() const
+{
+    return ui->lblServer;
+}
+QLabel *TfrmSignon::lblVolume() const
+{
+    return ui->lblVolume;
+}
+QLabel *TfrmSignon::lblUCI() const
+{
+    return ui->lblUCI;
+}
+QLabel *TfrmSignon::lblPort() const
+{
+    return ui->lblPort;
+}
+QLineEdit *TfrmSignon::accessCode() const
+{
+    return ui->accessCode;
+}
+QLineEdit *TfrmSignon::verifyCode() const
+{
+    return ui->verifyCode;
+}
+QPushButton *TfrmSignon::btnOk() const
+{
+    return ui->btnOk;
+}
+QPushButton *TfrmSignon::btnCancel() const
+{
+    return ui->btnCancel;
+}
+QCheckBox *TfrmSignon::cbxChangeVerifyCode() const
+{
+    return ui->cbxChangeVerifyCode;
+}
+QToolButton *TfrmSignon::btnWindowMenu() const
+{
+    return ui->btnWindowMenu;
+}
 
 void TfrmSignon::setServerInfo(const std::vector<std::string> &setupLines)
 {

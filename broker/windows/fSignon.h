@@ -33,8 +33,7 @@ inline constexpr char UserCancelledText[] = "User Cancelled Login Process";
 // "LARGE" (any case) or the screen is narrower than 800 pixels.
 int SignonMaximisedFontSize(const QString &appearanceScheme, int screenWidth);
 
-class TfrmSignon : public QDialog
-{
+class TfrmSignon : public QDialog {
     Q_OBJECT
 public:
     // call makes the window's remote procedure calls.

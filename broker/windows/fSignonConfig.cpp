@@ -25,7 +25,10 @@ TfrmSignonDialog::TfrmSignonDialog(const QString &question, QWidget *parent)
 
 TfrmSignonDialog::~TfrmSignonDialog() = default;
 
-QString TfrmSignonDialog::question() const { return ui->lblQuestion->text(); }
+QString TfrmSignonDialog::question() const
+{
+    return ui->lblQuestion->text();
+}
 
 bool AskSignonQuestion(const QString &question, QWidget *parent)
 {
@@ -86,7 +89,10 @@ void TfrmSignonConfig::presetFromCurrent()
     m_font = current.Font;
 }
 
-void TfrmSignonConfig::rbBackCurrentClick() { m_back = SignonCurrent().BackColor; }
+void TfrmSignonConfig::rbBackCurrentClick()
+{
+    m_back = SignonCurrent().BackColor;
+}
 
 void TfrmSignonConfig::rbBackSelectNewClick()
 {
@@ -146,17 +152,16 @@ void TfrmSignonConfig::btnOKClick()
     const int size = m_size->checkedId();
     const QString posText =
         pos <= 0 ? QStringLiteral("0") : QStringLiteral("%1^%2^%3").arg(pos).arg(m_signon.y()).arg(m_signon.x());
-    const QString sizeText = size <= 0 ? QStringLiteral("0")
-                                       : QStringLiteral("%1^%2^%3").arg(size).arg(m_signon.width()).arg(
-                                             m_signon.height());
+    const QString sizeText = size <= 0
+                                 ? QStringLiteral("0")
+                                 : QStringLiteral("%1^%2^%3").arg(size).arg(m_signon.width()).arg(m_signon.height());
     auto update = [](auto &field, const auto &value, const char *name, const QString &text, const QString &dflt) {
         if (field == value)
             return;
         field = value;
         StoreSignonValue(QString::fromLatin1(name), text, dflt);
     };
-    update(current.BackColor, m_back, IntroBackClrValue, QString::number(m_back),
-           QString::number(defaults.BackColor));
+    update(current.BackColor, m_back, IntroBackClrValue, QString::number(m_back), QString::number(defaults.BackColor));
     update(current.TextColor, m_textColor, IntroTextClrValue, QString::number(m_textColor),
            QString::number(defaults.TextColor));
     update(current.FontText, m_fontText, IntroTextFontValue, m_fontText, defaults.FontText);

@@ -12,13 +12,12 @@
 namespace Ui {
 class TfrmSignonConfig;
 class TfrmSignonDialog;
-}
+} // namespace Ui
 class QButtonGroup;
 class TfrmSignon;
 
 // Asks question with the buttons "OK" and "NO"; true for OK.
-class TfrmSignonDialog : public QDialog
-{
+class TfrmSignonDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmSignonDialog(const QString &question, QWidget *parent = nullptr);
@@ -30,8 +29,7 @@ private:
 };
 bool AskSignonQuestion(const QString &question, QWidget *parent);
 
-class TfrmSignonConfig : public QDialog
-{
+class TfrmSignonConfig : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmSignonConfig(TfrmSignon &signon);
@@ -66,8 +64,7 @@ private:
 
 // Shows the properties dialog for a sign-on window; true when the user
 // pressed OK.
-class TSignonConfiguration
-{
+class TSignonConfiguration {
 public:
     bool ShowModal(TfrmSignon &signon);
 };

@@ -19,7 +19,10 @@ void TfrmSignonMsg::setLines(const QStringList &lines)
     ui->mmoMsg->setPlainTextWithLinks(lines.join(QChar('\n')));
 }
 
-TZPQRichEdit *TfrmSignonMsg::messageView() const { return ui->mmoMsg; }
+TZPQRichEdit *TfrmSignonMsg::messageView() const
+{
+    return ui->mmoMsg;
+}
 
 void ShowSignonMessage(const QStringList &lines)
 {

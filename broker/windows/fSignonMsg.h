@@ -13,8 +13,7 @@ class TfrmSignonMsg;
 }
 class TZPQRichEdit;
 
-class TfrmSignonMsg : public QDialog
-{
+class TfrmSignonMsg : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmSignonMsg(QWidget *parent = nullptr);

@@ -53,10 +53,19 @@ TfrmTimeout::TfrmTimeout(QWidget *owner) : QDialog(owner), ui(std::make_unique<U
     FormCreate();
 }
 
-TfrmTimeout::~TfrmTimeout() { CurrentIdleClock().stop(*m_timCountDown); }
+TfrmTimeout::~TfrmTimeout()
+{
+    CurrentIdleClock().stop(*m_timCountDown);
+}
 
-QLabel *TfrmTimeout::lblCount() const { return ui->lblCount; }
-QPushButton *TfrmTimeout::cmdContinue() const { return ui->cmdContinue; }
+QLabel *TfrmTimeout::lblCount() const
+{
+    return ui->lblCount;
+}
+QPushButton *TfrmTimeout::cmdContinue() const
+{
+    return ui->cmdContinue;
+}
 
 void TfrmTimeout::FormCreate()
 {
@@ -117,4 +126,7 @@ void TfrmTimeout::cmdContinueClick()
     close();
 }
 
-void TfrmTimeout::showCount() { ui->lblCount->setText(QString::number(m_count)); }
+void TfrmTimeout::showCount()
+{
+    ui->lblCount->setText(QString::number(m_count));
+}

@@ -22,8 +22,7 @@ class QTimer;
 using CountdownSound = std::function<void()>;
 CountdownSound SetCountdownSound(CountdownSound sound);
 
-class TfrmTimeout : public QDialog
-{
+class TfrmTimeout : public QDialog {
     Q_OBJECT
 public:
     // Restores a minimised program, brings it to the front, plays the

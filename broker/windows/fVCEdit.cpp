@@ -10,7 +10,10 @@
 #include "ui_fVCEdit.h"
 
 namespace {
-std::string upperCode(const QString &code) { return UnicodeToWin1252(code.toUpper()); }
+std::string upperCode(const QString &code)
+{
+    return UnicodeToWin1252(code.toUpper());
+}
 } // namespace
 
 TfrmVCEdit::TfrmVCEdit(SignonCall call, const QString &currentCode, QWidget *parent)
@@ -48,8 +51,8 @@ TfrmVCEdit::~TfrmVCEdit()
 
 void TfrmVCEdit::updateDefaultButton()
 {
-    const bool all = !ui->edtOldVC->text().isEmpty() && !ui->edtNewVC->text().isEmpty() &&
-                     !ui->edtConfirmVC->text().isEmpty();
+    const bool all =
+        !ui->edtOldVC->text().isEmpty() && !ui->edtNewVC->text().isEmpty() && !ui->edtConfirmVC->text().isEmpty();
     ui->btnOK->setDefault(all);
 }
 

@@ -16,8 +16,7 @@ class TfrmVCEdit;
 }
 class TRelvane;
 
-class TfrmVCEdit : public QDialog
-{
+class TfrmVCEdit : public QDialog {
     Q_OBJECT
 public:
     // currentCode empty: the user types the current code; otherwise the field
@@ -55,8 +54,7 @@ inline constexpr char VCEditCaption[] = "Change PANDREL Verify Code";
 // broker while it is connected (or connecting). A failed call sets the broker's
 // LastErrorText and goes to its OnCallFailure when assigned, else it is raised
 // when ShowErrorMsgs is semRaise; the change then counts as not done.
-class TVCEdit : public QObject
-{
+class TVCEdit : public QObject {
     Q_OBJECT
 public:
     explicit TVCEdit(QObject *owner = nullptr);

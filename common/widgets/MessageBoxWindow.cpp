@@ -7,8 +7,7 @@
 
 namespace {
 
-struct ButtonChoice
-{
+struct ButtonChoice {
     QMessageBox::StandardButton button;
     int result;
 };
@@ -19,8 +18,7 @@ QList<ButtonChoice> buttonsFor(int flags)
     case MB_OKCANCEL:
         return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
     case MB_ABORTRETRYIGNORE:
-        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY},
-                {QMessageBox::Ignore, IDIGNORE}};
+        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
     case MB_YESNOCANCEL:
         return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
     case MB_YESNO:
@@ -49,8 +47,7 @@ QMessageBox::Icon iconFor(int flags)
 }
 
 // Shows each box as a real, modal, topmost Qt message box.
-class MessageBoxWindowPresenter : public MessageBoxPresenter
-{
+class MessageBoxWindowPresenter : public MessageBoxPresenter {
 public:
     int present(const QString &text, const QString &caption, int flags) override
     {
@@ -78,8 +75,7 @@ QString displayName()
 QMessageBox *CreateTopmostMessageBox(const QString &text, const QString &caption, int flags)
 {
     auto *box = new QMessageBox(iconFor(flags), caption, QString(), QMessageBox::NoButton, nullptr,
-                                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
-                                    Qt::WindowStaysOnTopHint);
+                                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     box->setWindowModality(Qt::ApplicationModal);
     // Changing the modality recreates the flags; ask for topmost after it.
     box->setWindowFlag(Qt::WindowStaysOnTopHint);

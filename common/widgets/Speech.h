@@ -10,8 +10,7 @@ void SpeakText(const QString &text);
 // Passes spoken texts on. The default raises an accessibility alert on a
 // hidden text object that carries the text as its accessible name, which a
 // screen reader announces; tests install one that records the texts.
-class TextSpeaker
-{
+class TextSpeaker {
 public:
     virtual ~TextSpeaker();
     virtual void speak(const QString &text) = 0;

@@ -19,8 +19,8 @@
 // Item tip
 
 TItemTip::TItemTip(QWidget *parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                          Qt::WindowTransparentForInput)
+    : QWidget(parent,
+              Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -51,8 +51,7 @@ void TItemTip::ShowItem(TWQListBox *list, int row)
     setFont(list->font());
 
     const QFontMetrics metrics(list->font());
-    const int textWidth =
-        WQList::tabbedTextWidth(m_text, metrics, m_stops, m_charWidth) + TWQListBox::TextMargin;
+    const int textWidth = WQList::tabbedTextWidth(m_text, metrics, m_stops, m_charWidth) + TWQListBox::TextMargin;
     int width = list->viewport()->width();
     if (textWidth > width)
         width = textWidth + 4;
@@ -111,8 +110,7 @@ void TItemTip::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), m_background);
     painter.setPen(m_foreground);
     painter.setFont(font());
-    WQList::drawTabbedText(painter, rect().adjusted(TWQListBox::TextMargin, 0, 0, 0), m_text,
-                           m_stops, m_charWidth);
+    WQList::drawTabbedText(painter, rect().adjusted(TWQListBox::TextMargin, 0, 0, 0), m_text, m_stops, m_charWidth);
 }
 
 // ---------------------------------------------------------------------------
@@ -163,8 +161,7 @@ QSize TWQAutoPanel::designSize() const
     const QRect bounds = childBounds(this);
     if (bounds.isEmpty())
         return size();
-    return {bounds.right() + 1 + std::max(0, bounds.left()),
-            bounds.bottom() + 1 + std::max(0, bounds.top())};
+    return {bounds.right() + 1 + std::max(0, bounds.left()), bounds.bottom() + 1 + std::max(0, bounds.top())};
 }
 
 void TWQAutoPanel::RecordProportions()
@@ -192,8 +189,7 @@ void TWQAutoPanel::recordChildren(QWidget *container, const QSize &size)
         if (!child || child->isWindow())
             continue;
         const QRect g = child->geometry();
-        m_fractions.append({child, QRectF(g.x() / width, g.y() / height, g.width() / width,
-                                          g.height() / height)});
+        m_fractions.append({child, QRectF(g.x() / width, g.y() / height, g.width() / width, g.height() / height)});
         if (qobject_cast<QGroupBox *>(child))
             recordChildren(child, size);
     }

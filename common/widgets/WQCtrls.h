@@ -40,8 +40,7 @@ class TWQComboBox;
 // beside the control on the same parent, the control's buddy, so that a
 // screen reader reads it as the control's label. The control's accessible
 // name is set to the same text.
-class TWQCaptionHolder
-{
+class TWQCaptionHolder {
 public:
     TWQCaptionHolder() = default;
     TWQCaptionHolder(const TWQCaptionHolder &) = delete;
@@ -63,8 +62,7 @@ private:
 // The items of a list: each has its full record (item i of the list), the
 // display text derived from it and an object reference the list does not own.
 // Every change keeps the three in step and the list's OnChange informed.
-class TWQListItems
-{
+class TWQListItems {
 public:
     explicit TWQListItems(TWQListBox *list) : m_list(list) {}
     TWQListItems(const TWQListItems &) = delete;
@@ -110,8 +108,7 @@ private:
 
 // List box of caret records (a single-selection list). Item i of Items is its
 // full record; the list shows the chosen Pieces at TabPositions.
-class TWQListBox : public QListWidget
-{
+class TWQListBox : public QListWidget {
     Q_OBJECT
     Q_PROPERTY(QString Pieces READ Pieces WRITE setPieces)
     Q_PROPERTY(QString TabPositions READ TabPositions WRITE setTabPositions)
@@ -234,8 +231,7 @@ private:
 };
 
 // The edit of a combo box; it hands its keys to the combo box.
-class TWQComboEdit : public QLineEdit
-{
+class TWQComboEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TWQComboEdit(QWidget *parent = nullptr);
@@ -254,8 +250,7 @@ private:
 
 // The window that holds a combo box's dropped-down list: top-level, not
 // activated, not part of the form.
-class TWQDropPanel : public QFrame
-{
+class TWQDropPanel : public QFrame {
     Q_OBJECT
 public:
     explicit TWQDropPanel(QWidget *parent = nullptr);
@@ -273,8 +268,7 @@ enum TWQComboStyle { wqcsDropDown, wqcsSimple };
 // Combo box of caret records: an edit that finds and completes the item that
 // begins with what is typed, and a list that drops down below it
 // (wqcsDropDown) or stands beneath it (wqcsSimple).
-class TWQComboBox : public QFrame
-{
+class TWQComboBox : public QFrame {
     Q_OBJECT
     Q_PROPERTY(QString Pieces READ Pieces WRITE setPieces)
     Q_PROPERTY(QString TabPositions READ TabPositions WRITE setTabPositions)
@@ -335,7 +329,7 @@ public:
     // Sets the text with the caret at its end and looks it up as if typed.
     void SetTextAndLookup(const QString &text);
 
-    int MaxLength() const;        // 0: no limit
+    int MaxLength() const; // 0: no limit
     void setMaxLength(int length);
     QColor Color() const;
     void setColor(const QColor &color);
@@ -429,8 +423,7 @@ private:
 
 // The item tip: a borderless window, not activated, that shows an item's
 // whole display text exactly over the item's row. One tip serves all lists.
-class TItemTip : public QWidget
-{
+class TItemTip : public QWidget {
     Q_OBJECT
 public:
     explicit TItemTip(QWidget *parent = nullptr);
@@ -460,8 +453,7 @@ private:
 };
 
 // A plain edit with an accessible caption.
-class TCaptionEdit : public QLineEdit
-{
+class TCaptionEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
 public:
@@ -483,8 +475,7 @@ private:
 // labels keep their own size. Form rescaling leaves its children to it (it
 // carries KeepsChildrenInProportionProperty). Given a Qt layout after all, it
 // leaves its children to that layout.
-class TWQAutoPanel : public QFrame
-{
+class TWQAutoPanel : public QFrame {
     Q_OBJECT
 public:
     explicit TWQAutoPanel(QWidget *parent = nullptr);
@@ -508,8 +499,7 @@ private:
 
     QSize designSize() const;
 
-    struct Fraction
-    {
+    struct Fraction {
         QPointer<QWidget> widget;
         QRectF rect; // left, top, width, height as fractions of the client size
     };

@@ -104,8 +104,7 @@ void TWQDropPanel::resizeEvent(QResizeEvent *event)
 // Combo box
 
 TWQComboBox::TWQComboBox(QWidget *parent)
-    : QFrame(parent), m_edit(new TWQComboEdit(this)), m_list(new TWQListBox(this)),
-      Items(m_list->Items)
+    : QFrame(parent), m_edit(new TWQComboEdit(this)), m_list(new TWQListBox(this)), Items(m_list->Items)
 {
     m_button = new QToolButton(this);
     m_button->setArrowType(Qt::DownArrow);
@@ -123,11 +122,10 @@ TWQComboBox::TWQComboBox(QWidget *parent)
     connect(m_list, &TWQListBox::OnDblClick, this, &TWQComboBox::OnDblClick);
     connect(m_button, &QToolButton::pressed, this, &TWQComboBox::buttonPressed);
     connect(qApp, &QApplication::focusChanged, this, &TWQComboBox::focusChanged);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                if (state != Qt::ApplicationActive)
-                    setDropDownOpen(false);
-            });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            setDropDownOpen(false);
+    });
 
     setStyle(wqcsDropDown);
 }
@@ -294,8 +292,7 @@ void TWQComboBox::layoutChildren()
     const int w = area.width();
     const int h = area.height();
     if (m_style == wqcsDropDown) {
-        const int buttonWidth = std::min(w / 2, style()->pixelMetric(QStyle::PM_ScrollBarExtent,
-                                                                     nullptr, this) + 2);
+        const int buttonWidth = std::min(w / 2, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2);
         m_edit->setGeometry(x, y, w - buttonWidth, h);
         m_button->setGeometry(x + w - buttonWidth, y, buttonWidth, h);
     } else {
@@ -335,8 +332,7 @@ bool TWQComboBox::event(QEvent *event)
 
 bool TWQComboBox::contains(const QWidget *widget) const
 {
-    return widget && (widget == this || isAncestorOf(widget) || widget == m_panel ||
-                      m_panel->isAncestorOf(widget));
+    return widget && (widget == this || isAncestorOf(widget) || widget == m_panel || m_panel->isAncestorOf(widget));
 }
 
 bool TWQComboBox::eventFilter(QObject *watched, QEvent *event)
@@ -367,8 +363,7 @@ bool TWQComboBox::eventFilter(QObject *watched, QEvent *event)
             setDropDownOpen(false);
         break;
     case QEvent::ToolTip:
-        if (auto *widget = qobject_cast<QWidget *>(watched);
-            m_hintsSuspended && widget && widget->window() == window())
+        if (auto *widget = qobject_cast<QWidget *>(watched); m_hintsSuspended && widget && widget->window() == window())
             return true;
         break;
     default:
@@ -604,8 +599,8 @@ bool TWQComboBox::editKeyPress(QKeyEvent *event)
         return true;
     }
     if (character != text.at(0)) {
-        QKeyEvent replaced(QEvent::KeyPress, event->key(), modifiers, QString(character),
-                           event->isAutoRepeat(), event->count());
+        QKeyEvent replaced(QEvent::KeyPress, event->key(), modifiers, QString(character), event->isAutoRepeat(),
+                           event->count());
         m_edit->baseKeyPress(&replaced);
         event->setAccepted(replaced.isAccepted());
         return true;

@@ -31,13 +31,11 @@ QString outOfBounds(int index)
 
 // Draws an item's display text at the list's tab stops over the standard
 // item background, so that selection and focus look as in any list.
-class TWQListDelegate : public QStyledItemDelegate
-{
+class TWQListDelegate : public QStyledItemDelegate {
 public:
     explicit TWQListDelegate(TWQListBox *list) : QStyledItemDelegate(list), m_list(list) {}
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
@@ -50,14 +48,12 @@ public:
         const bool selected = opt.state & QStyle::State_Selected;
         const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (opt.state & QStyle::State_Active) ? QPalette::Normal
-                                                                                 : QPalette::Inactive;
+                                                                                : QPalette::Inactive;
         painter->save();
         painter->setFont(opt.font);
-        painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText
-                                                          : QPalette::Text));
+        painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         const QRect textRect = opt.rect.adjusted(TWQListBox::TextMargin, 0, 0, 0);
-        WQList::drawTabbedText(*painter, textRect, text, m_list->PixelTabStops(),
-                               m_list->CharWidth());
+        WQList::drawTabbedText(*painter, textRect, text, m_list->PixelTabStops(), m_list->CharWidth());
         painter->restore();
     }
 
@@ -65,8 +61,7 @@ public:
     {
         const QString text = index.data(Qt::DisplayRole).toString();
         const QFontMetrics metrics(option.font);
-        const int width = WQList::tabbedTextWidth(text, metrics, m_list->PixelTabStops(),
-                                                  m_list->CharWidth());
+        const int width = WQList::tabbedTextWidth(text, metrics, m_list->PixelTabStops(), m_list->CharWidth());
         return {width + 2 * TWQListBox::TextMargin, m_list->ItemHeight()};
     }
 
@@ -289,8 +284,7 @@ TWQListBox::TWQListBox(QWidget *parent) : QListWidget(parent)
     m_tipTimer = new QTimer(this);
     m_tipTimer->setSingleShot(true);
     connect(m_tipTimer, &QTimer::timeout, this, [this] { showTipFor(m_hoverRow); });
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TWQListBox::checkIndexChange);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TWQListBox::checkIndexChange);
     connect(this, &QAbstractItemView::doubleClicked, this, &TWQListBox::OnDblClick);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TWQListBox::hideTip);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TWQListBox::hideTip);
@@ -303,8 +297,7 @@ TWQListBox::~TWQListBox()
 
 template <typename F> void TWQListBox::changing(F &&f)
 {
-    struct Hold
-    {
+    struct Hold {
         int &count;
         explicit Hold(int &c) : count(c) { ++count; }
         ~Hold() { --count; }
@@ -598,8 +591,7 @@ void TWQListBox::mouseReleaseEvent(QMouseEvent *event)
     const int pressed = m_pressedRow;
     m_pressedRow = -1;
     QListWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && pressed >= 0 &&
-        indexAt(event->position().toPoint()).row() == pressed)
+    if (event->button() == Qt::LeftButton && pressed >= 0 && indexAt(event->position().toPoint()).row() == pressed)
         emit OnClick();
 }
 

@@ -52,8 +52,7 @@ QString formatNumberList(const QList<int> &numbers)
     return texts.join(QLatin1Char(','));
 }
 
-QString displayText(const QString &record, QChar delimiter, const QList<int> &pieces,
-                    bool tabSeparated)
+QString displayText(const QString &record, QChar delimiter, const QList<int> &pieces, bool tabSeparated)
 {
     if (pieces.isEmpty())
         return record;
@@ -110,8 +109,8 @@ QList<int> pixelTabStops(const QList<int> &positions, bool inPixels, int charWid
     return stops;
 }
 
-QList<Segment> layoutTabbedText(const QString &text, const QFontMetrics &metrics,
-                                const QList<int> &pixelStops, int charWidth)
+QList<Segment> layoutTabbedText(const QString &text, const QFontMetrics &metrics, const QList<int> &pixelStops,
+                                int charWidth)
 {
     QList<Segment> segments;
     const QStringList parts = text.split(QLatin1Char('\t'));
@@ -137,8 +136,7 @@ QList<Segment> layoutTabbedText(const QString &text, const QFontMetrics &metrics
     return segments;
 }
 
-int tabbedTextWidth(const QString &text, const QFontMetrics &metrics,
-                    const QList<int> &pixelStops, int charWidth)
+int tabbedTextWidth(const QString &text, const QFontMetrics &metrics, const QList<int> &pixelStops, int charWidth)
 {
     const QList<Segment> segments = layoutTabbedText(text, metrics, pixelStops, charWidth);
     if (segments.isEmpty())
@@ -147,16 +145,15 @@ int tabbedTextWidth(const QString &text, const QFontMetrics &metrics,
     return last.x + metrics.horizontalAdvance(last.text);
 }
 
-void drawTabbedText(QPainter &painter, const QRect &rect, const QString &text,
-                    const QList<int> &pixelStops, int charWidth)
+void drawTabbedText(QPainter &painter, const QRect &rect, const QString &text, const QList<int> &pixelStops,
+                    int charWidth)
 {
     const QFontMetrics metrics(painter.font());
     const QList<Segment> segments = layoutTabbedText(text, metrics, pixelStops, charWidth);
     for (const Segment &segment : segments) {
-        const QRect target(rect.left() + segment.x, rect.top(),
-                           metrics.horizontalAdvance(segment.text) + 1, rect.height());
-        painter.drawText(target, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         segment.text);
+        const QRect target(rect.left() + segment.x, rect.top(), metrics.horizontalAdvance(segment.text) + 1,
+                           rect.height());
+        painter.drawText(target, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, segment.text);
     }
 }
 

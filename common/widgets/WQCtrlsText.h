@@ -15,13 +15,9 @@ class QPainter;
 class QRect;
 
 // The error a list control raises for a property value it cannot take.
-class EWQListError : public std::runtime_error
-{
+class EWQListError : public std::runtime_error {
 public:
-    explicit EWQListError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+    explicit EWQListError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
 private:
@@ -42,8 +38,7 @@ QString formatNumberList(const QList<int> &numbers);
 // The text a list shows for a record: the whole record when no pieces are
 // chosen, otherwise each chosen piece followed by a tab (tabSeparated) or a
 // blank, with trailing blanks and tabs removed.
-QString displayText(const QString &record, QChar delimiter, const QList<int> &pieces,
-                    bool tabSeparated);
+QString displayText(const QString &record, QChar delimiter, const QList<int> &pieces, bool tabSeparated);
 
 // Tab positions from a comma-separated list of integers (zeros dropped, at
 // most MaxEntries). A negative position marks a right-aligned column. Each
@@ -63,8 +58,7 @@ QList<int> pixelTabStops(const QList<int> &positions, bool inPixels, int charWid
 
 // One tab-separated part of a display text and where it starts, in pixels
 // from the start of the text.
-struct Segment
-{
+struct Segment {
     QString text;
     int x = 0;
 };
@@ -73,13 +67,12 @@ struct Segment
 // at the next tab stop beyond the end of the previous part (right-aligned
 // at a negative stop); past the last stop, at the next multiple of eight
 // characters.
-QList<Segment> layoutTabbedText(const QString &text, const QFontMetrics &metrics,
-                                const QList<int> &pixelStops, int charWidth);
-int tabbedTextWidth(const QString &text, const QFontMetrics &metrics,
-                    const QList<int> &pixelStops, int charWidth);
+QList<Segment> layoutTabbedText(const QString &text, const QFontMetrics &metrics, const QList<int> &pixelStops,
+                                int charWidth);
+int tabbedTextWidth(const QString &text, const QFontMetrics &metrics, const QList<int> &pixelStops, int charWidth);
 // Draws text laid out as above, starting at rect's left edge, vertically
 // centred in rect, with the painter's current font and pen.
-void drawTabbedText(QPainter &painter, const QRect &rect, const QString &text,
-                    const QList<int> &pixelStops, int charWidth);
+void drawTabbedText(QPainter &painter, const QRect &rect, const QString &text, const QList<int> &pixelStops,
+                    int charWidth);
 
 } // namespace WQList

@@ -45,8 +45,8 @@ int TextHeightOfFont(const QFont &font, const QString &text);
 // The words of SplitWords joined by single blanks into lines no wider than
 // maxWidth pixels as measured by metrics. A word wider than maxWidth stands
 // alone on its line and is never broken.
-QStringList WrapWordsToWidth(const QString &text, int maxWidth, const QFontMetrics &metrics,
-                             const QString &breakAfter, const QString &breakBefore);
+QStringList WrapWordsToWidth(const QString &text, int maxWidth, const QFontMetrics &metrics, const QString &breakAfter,
+                             const QString &breakBefore);
 
 // ---------------------------------------------------------------------------
 // Fonts, form scaling and the screen

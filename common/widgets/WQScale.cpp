@@ -43,13 +43,13 @@ int TextHeightOfFont(const QFont &font, const QString &text)
     return MinOf(height, 255);
 }
 
-QStringList WrapWordsToWidth(const QString &text, int maxWidth, const QFontMetrics &metrics,
-                             const QString &breakAfter, const QString &breakBefore)
+QStringList WrapWordsToWidth(const QString &text, int maxWidth, const QFontMetrics &metrics, const QString &breakAfter,
+                             const QString &breakBefore)
 {
     QStringList lines;
     for (const QString &word : SplitWords(text, breakAfter, breakBefore)) {
         if (lines.isEmpty()) {
-            lines << word;  // the first word opens the first line, wide or not
+            lines << word; // the first word opens the first line, wide or not
             continue;
         }
         const QString joined = lines.last() + QLatin1Char(' ') + word;
@@ -74,8 +74,7 @@ QFont DefaultFormFont()
 
 double AverageCharWidth(const QFont &font)
 {
-    static const QString letters =
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     return QFontMetrics(font).horizontalAdvance(letters) / 52.0;
 }
 
@@ -156,8 +155,7 @@ void SetScreenReaderActiveForTesting(std::optional<bool> active)
 
 namespace {
 
-struct Anchors
-{
+struct Anchors {
     bool left = true;
     bool top = true;
     bool right = false;
@@ -170,13 +168,12 @@ Anchors anchorsOf(const QWidget *widget)
     if (!value.isValid())
         return {};
     const QString letters = value.toString().toUpper();
-    return {letters.contains(QLatin1Char('L')), letters.contains(QLatin1Char('T')),
-            letters.contains(QLatin1Char('R')), letters.contains(QLatin1Char('B'))};
+    return {letters.contains(QLatin1Char('L')), letters.contains(QLatin1Char('T')), letters.contains(QLatin1Char('R')),
+            letters.contains(QLatin1Char('B'))};
 }
 
 // A font's size in the unit it was given in.
-struct FontSize
-{
+struct FontSize {
     bool points = true;
     double value = 0;
     bool operator==(const FontSize &) const = default;
@@ -206,8 +203,7 @@ bool placesOwnChildren(const QWidget *widget)
            qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget) ||
            qobject_cast<const QToolBox *>(widget) || qobject_cast<const QLineEdit *>(widget) ||
            qobject_cast<const QTabBar *>(widget) || qobject_cast<const QMenuBar *>(widget) ||
-           qobject_cast<const QToolBar *>(widget) ||
-           widget->property(KeepsChildrenInProportionProperty).toBool();
+           qobject_cast<const QToolBar *>(widget) || widget->property(KeepsChildrenInProportionProperty).toBool();
 }
 
 QList<QWidget *> directChildWidgets(const QWidget *widget)
@@ -238,7 +234,7 @@ QList<QWidget *> contentsOf(QWidget *widget)
         return scroll->widget() ? QList<QWidget *>{scroll->widget()} : QList<QWidget *>{};
     if (qobject_cast<QAbstractScrollArea *>(widget) || qobject_cast<QComboBox *>(widget) ||
         qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QLineEdit *>(widget))
-        return {};  // their children are their own parts
+        return {}; // their children are their own parts
     if (auto *splitter = qobject_cast<QSplitter *>(widget)) {
         QList<QWidget *> parts;
         for (int i = 0; i < splitter->count(); ++i)
@@ -276,8 +272,7 @@ void followAnchors(QWidget *container, const QSize &oldSize, const QSize &newSiz
     }
 }
 
-class Rescaler
-{
+class Rescaler {
 public:
     Rescaler(const QFont &oldFont, const QFont &newFont) : m_old(oldFont), m_new(newFont) {}
 
@@ -389,13 +384,9 @@ public:
 
 // Holds back the form's own resize handling while the form is rescaled, and
 // delivers one resize event afterwards. Layouts still see every resize.
-class ResizeHold : public QObject
-{
+class ResizeHold : public QObject {
 public:
-    explicit ResizeHold(QWidget *form) : m_form(form), m_size(form->size())
-    {
-        form->installEventFilter(this);
-    }
+    explicit ResizeHold(QWidget *form) : m_form(form), m_size(form->size()) { form->installEventFilter(this); }
     ~ResizeHold() override
     {
         m_form->removeEventFilter(this);
@@ -422,10 +413,8 @@ void rescale(QWidget *form, ChildScaling childScaling)
     {
         const ResizeHold hold(form);
         const QSize before = form->size();
-        QRect bounds(form->geometry().topLeft(),
-                     QSize(scaler.h(before.width()), scaler.v(before.height())));
-        if (form->isWindow() && !form->isVisible() &&
-            !form->testAttribute(Qt::WA_Moved)) {
+        QRect bounds(form->geometry().topLeft(), QSize(scaler.h(before.width()), scaler.v(before.height())));
+        if (form->isWindow() && !form->isVisible() && !form->testAttribute(Qt::WA_Moved)) {
             // A window not yet placed keeps only its new size, so the window
             // system can still centre it on its owner when it is shown.
             form->resize(bounds.size());

@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 #include "app/fAbout.h"
 #include "app/fSplash.h"
 #include "common/FileVersion.h"
@@ -36,8 +35,7 @@ QString programFile()
 }
 
 // A file without a version block whose CRC-32 is the standard check value.
-class PlainFile : public ::testing::Test
-{
+class PlainFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -50,7 +48,7 @@ protected:
     const QString path = dir.filePath("plain.bin");
 };
 
-TEST(SplashForm, is_a_borderless_fixed_window_with_its_picture_and_texts)
+TEST(SplashForm, IsABorderlessFixedWindowWithItsPictureAndTexts)
 {
     TfrmSplashTandeo splash(nullptr, programFile());
     EXPECT_FALSE(splash.isVisible());
@@ -74,14 +72,14 @@ TEST(SplashForm, is_a_borderless_fixed_window_with_its_picture_and_texts)
     EXPECT_FALSE(statement->toPlainText().isEmpty());
 }
 
-TEST_F(PlainFile, splash_of_a_file_without_version_values_shows_the_bare_prefix)
+TEST_F(PlainFile, SplashOfAFileWithoutVersionValuesShowsTheBarePrefix)
 {
     TfrmSplashTandeo splash(nullptr, path);
     EXPECT_EQ(labelText(&splash, "lblVersion"), "version ");
     EXPECT_EQ(find(&splash, "lblTitle")->accessibleName(), "Tandeo Flow Sheet version ");
 }
 
-TEST(SplashForm, takes_the_focus_to_its_title_when_shown)
+TEST(SplashForm, TakesTheFocusToItsTitleWhenShown)
 {
     TfrmSplashTandeo splash(nullptr, programFile());
     splash.show();
@@ -89,7 +87,7 @@ TEST(SplashForm, takes_the_focus_to_its_title_when_shown)
     EXPECT_EQ(splash.focusWidget(), find(&splash, "lblTitle"));
 }
 
-TEST(AboutForm, shows_the_program_files_version_values)
+TEST(AboutForm, ShowsTheProgramFilesVersionValues)
 {
     TfrmAboutTandeo about(nullptr, programFile());
     EXPECT_FALSE(about.isVisible());
@@ -118,7 +116,7 @@ TEST(AboutForm, shows_the_program_files_version_values)
     EXPECT_FALSE(picture->pixmap().isNull());
 }
 
-TEST_F(PlainFile, about_shows_the_crc_as_eight_upper_case_hex_digits)
+TEST_F(PlainFile, AboutShowsTheCrcAsEightUpperCaseHexDigits)
 {
     TfrmAboutTandeo about(nullptr, path);
     EXPECT_EQ(labelText(&about, "lblCRC"), "CRC: CBF43926");
@@ -127,7 +125,7 @@ TEST_F(PlainFile, about_shows_the_crc_as_eight_upper_case_hex_digits)
     EXPECT_EQ(labelText(&about, "lblFileVersion"), "");
 }
 
-TEST_F(PlainFile, about_pads_a_small_crc_with_leading_zeros)
+TEST_F(PlainFile, AboutPadsASmallCrcWithLeadingZeros)
 {
     // "a" has the CRC-32 E8B7BE43, the empty file 00000000.
     QFile file(path);
@@ -137,7 +135,7 @@ TEST_F(PlainFile, about_pads_a_small_crc_with_leading_zeros)
     EXPECT_EQ(labelText(&about, "lblCRC"), "CRC: 00000000");
 }
 
-TEST(AboutForm, ok_closes_it)
+TEST(AboutForm, OkClosesIt)
 {
     TfrmAboutTandeo about(nullptr, programFile());
     about.open();

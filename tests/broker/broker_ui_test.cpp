@@ -16,11 +16,13 @@
 
 namespace {
 
-ListenerReply answer(std::initializer_list<const char *> l) { return ScriptedListener::Lines(l); }
+ListenerReply answer(std::initializer_list<const char *> l)
+{
+    return ScriptedListener::Lines(l);
+}
 
 // Puts the logic default in force for a test and the installed windows back.
-class BrokerLogicDefault : public ::testing::Test
-{
+class BrokerLogicDefault : public ::testing::Test {
 protected:
     void SetUp() override { m_windows = SetBrokerUi(nullptr); }
     void TearDown() override { SetBrokerUi(m_windows); }
@@ -29,8 +31,7 @@ protected:
 };
 
 // A sign-on over a scripted server, with the logic default in force.
-class BrokerLogicDefaultSignOn : public BrokerLogicDefault
-{
+class BrokerLogicDefaultSignOn : public BrokerLogicDefault {
 protected:
     void SetUp() override
     {

@@ -55,8 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        SettingsStore(SettingsStore::Root::LocalMachine, CipherTableSettingsKey)
-            .deleteValue(CipherTableSettingsValue);
+        SettingsStore(SettingsStore::Root::LocalMachine, CipherTableSettingsKey).deleteValue(CipherTableSettingsValue);
     }
     QTemporaryDir dir;
 };
@@ -96,8 +95,13 @@ TEST(CipherTest, EncipheringEmptyTextGivesTwoDifferentRowCharacters)
 
 TEST(CipherTest, RoundTripAndNoCaretProduced)
 {
-    const std::string texts[] = {"", "a", "ACCESS;VERIFY", "BLIX ANTICOAGULATION CONTEXT",
-                                 std::string(alphabet()), "caret^kept", "\xE9\x01tab\t"};
+    const std::string texts[] = {"",
+                                 "a",
+                                 "ACCESS;VERIFY",
+                                 "BLIX ANTICOAGULATION CONTEXT",
+                                 std::string(alphabet()),
+                                 "caret^kept",
+                                 "\xE9\x01tab\t"};
     for (const std::string &text : texts) {
         for (int i = 0; i < 20; ++i) {
             const std::string code = EncipherCode(text, DefaultCipherTable());
@@ -124,13 +128,10 @@ TEST_F(CipherFileTest, MalformedTablesAreRefusedNamingFileAndRow)
 {
     const std::string good = rotatedTableText();
     auto rows = [&](int from, int count) { return good.substr(from * 95, count * 95); };
-    std::string dup = rows(0, 2) + std::string(good.substr(2 * 95, 95)).replace(1, 1, "!") +
-                      rows(3, 17);
-    std::string caret = rows(0, 4) + std::string(good.substr(4 * 95, 95)).replace(0, 1, "^") +
-                        rows(5, 15);
+    std::string dup = rows(0, 2) + std::string(good.substr(2 * 95, 95)).replace(1, 1, "!") + rows(3, 17);
+    std::string caret = rows(0, 4) + std::string(good.substr(4 * 95, 95)).replace(0, 1, "^") + rows(5, 15);
     std::string trimmed = rows(0, 6) + good.substr(6 * 95, 93) + "\n" + rows(7, 13);
-    std::string control = rows(0, 1) + std::string(good.substr(95, 95)).replace(5, 1, "\t") +
-                          rows(2, 18);
+    std::string control = rows(0, 1) + std::string(good.substr(95, 95)).replace(5, 1, "\t") + rows(2, 18);
 
     const struct {
         const char *file;
@@ -142,26 +143,21 @@ TEST_F(CipherFileTest, MalformedTablesAreRefusedNamingFileAndRow)
         {"trimmed.txt", trimmed,
          "row 7 lacks the character \"%\"; every row holds the 94 printable characters other "
          "than \"^\", each once"},
-        {"control.txt", control,
-         "row 2 has the character of code 9, which is not in the table's alphabet"},
+        {"control.txt", control, "row 2 has the character of code 9, which is not in the table's alphabet"},
         {"short.txt", rows(0, 19), "row 20 is missing; a table has 20 rows"},
         {"long.txt", good + rows(0, 1), "row 21 is one too many; a table has 20 rows"},
         {"empty.txt", "", "row 1 is missing; a table has 20 rows"},
     };
     for (const auto &c : cases) {
         const QString path = write(c.file, c.bytes);
-        EXPECT_EQ(refusalOf(path), "Cipher table \"" + path.toStdString() + "\": " + c.reason)
-            << c.file;
+        EXPECT_EQ(refusalOf(path), "Cipher table \"" + path.toStdString() + "\": " + c.reason) << c.file;
     }
 }
 
 TEST_F(CipherFileTest, UnreadableFileIsRefusedNamingIt)
 {
     const QString path = dir.filePath("absent.txt");
-    EXPECT_EQ(refusalOf(path).rfind("Cipher table \"" + path.toStdString() +
-                                        "\": the file cannot be read",
-                                    0),
-              0u);
+    EXPECT_EQ(refusalOf(path).rfind("Cipher table \"" + path.toStdString() + "\": the file cannot be read", 0), 0u);
 }
 
 TEST_F(CipherFileTest, CrLfLineEndsAndMissingFinalLineEndAreAccepted)

@@ -24,16 +24,22 @@ TEST(EBrokerErrorTest, CodeNames)
         int code;
         const char *name;
     } cases[] = {
-        {10004, "WSAEINTR"},        {10024, "WSAEMFILE"},
-        {10035, "WSAEWOULDBLOCK"},  {10054, "WSAECONNRESET"},
-        {10061, "WSAECONNREFUSED"}, {10071, "WSAEREMOTE"},
-        {10072, "10072"},           {10093, "WSANOTINITIALISED"},
-        {11001, "WSAHOST_NOT_FOUND"}, {20002, "M Error - Use ^QOVR"},
+        {10004, "WSAEINTR"},
+        {10024, "WSAEMFILE"},
+        {10035, "WSAEWOULDBLOCK"},
+        {10054, "WSAECONNRESET"},
+        {10061, "WSAECONNREFUSED"},
+        {10071, "WSAEREMOTE"},
+        {10072, "10072"},
+        {10093, "WSANOTINITIALISED"},
+        {11001, "WSAHOST_NOT_FOUND"},
+        {20002, "M Error - Use ^QOVR"},
         {20004, "Sign-on was not completed."},
         {20006, "RpcVersion cannot be empty.\rDefault is 0 (zero)."},
         {20008, "Server unable to read input data correctly."},
         {20201, "Remote procedure not registered to application."},
-        {0, "0"},                   {20003, "20003"},
+        {0, "0"},
+        {20003, "20003"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(BrokerErrorName(c.code), c.name) << c.code;

@@ -11,8 +11,7 @@ using namespace std::string_literals;
 namespace {
 
 // Runs f and returns the message of the std::length_error it must throw.
-template <typename F>
-std::string lengthErrorOf(F f)
+template <typename F> std::string lengthErrorOf(F f)
 {
     try {
         f();
@@ -72,9 +71,12 @@ TEST(PackTest, FixedPackPadsAndRefusesOverWidth)
 
 TEST(PackTest, VersionPackSendsEmptyAsZero)
 {
-    EXPECT_EQ(VersionPack("1.108"), "|\x05" "1.108"s);
-    EXPECT_EQ(VersionPack(""), "|\x01" "0"s);
-    EXPECT_EQ(VersionPack("0"), "|\x01" "0"s);
+    EXPECT_EQ(VersionPack("1.108"), "|\x05"
+                                    "1.108"s);
+    EXPECT_EQ(VersionPack(""), "|\x01"
+                               "0"s);
+    EXPECT_EQ(VersionPack("0"), "|\x01"
+                                "0"s);
     EXPECT_EQ(lengthErrorOf([] { VersionPack(std::string(256, 'v')); }),
               "In generation of message to server, call to VersionPack with Length of string of "
               "256 chars which exceeds max of 255 chars");
@@ -88,8 +90,9 @@ TEST(ConnectionMessageTest, SingleConnectionConnectRequestForKnownAddressAndHost
 
 TEST(ConnectionMessageTest, CallbackConnectRequestCountsWhatFollows)
 {
-    EXPECT_EQ(CallbackConnectRequest("10.0.0.5", 50123, "ws01"),
-              "{ZPQ}00043|\x05" "1.108" "00031TCPconnect^10.0.0.5^50123^ws01^"s);
+    EXPECT_EQ(CallbackConnectRequest("10.0.0.5", 50123, "ws01"), "{ZPQ}00043|\x05"
+                                                                 "1.108"
+                                                                 "00031TCPconnect^10.0.0.5^50123^ws01^"s);
 }
 
 TEST(ConnectionMessageTest, Farewells)
@@ -104,12 +107,10 @@ TEST(TranslateTest, MapsByFirstOccurrenceAndCopiesTheRest)
         const char *text, *from, *to, *expected;
     };
     const Case cases[] = {
-        {"abc", "abc", "xyz", "xyz"},
-        {"cab", "abc", "xyz", "zxy"},
-        {"a-b^", "abc", "xyz", "x-y^"},  // characters outside the row stay
-        {"ab", "aab", "xyz", "xz"},      // 'a' maps by its first position
-        {"", "abc", "xyz", ""},
-        {"abc", "abc", "xy", "xyc"},     // no partner position: unchanged
+        {"abc", "abc", "xyz", "xyz"},   {"cab", "abc", "xyz", "zxy"},
+        {"a-b^", "abc", "xyz", "x-y^"},                              // characters outside the row stay
+        {"ab", "aab", "xyz", "xz"},                                  // 'a' maps by its first position
+        {"", "abc", "xyz", ""},         {"abc", "abc", "xy", "xyc"}, // no partner position: unchanged
     };
     for (const Case &c : cases)
         EXPECT_EQ(Translate(c.text, c.from, c.to), c.expected) << c.text << " / " << c.from;

@@ -36,10 +36,8 @@ TEST(BuildRequestTest, ParameterSectionVectors)
         {"only parameter undefined", [](TParams &p) { p[0]; }, "54f\x04"},
         {"empty literal", [](TParams &p) { literal(p, 0, ""); }, "50000f\x04"},
         {"literal", [](TParams &p) { literal(p, 0, "123"); }, "50003123f\x04"},
-        {"literal of 999 bytes", [&](TParams &p) { literal(p, 0, text999); },
-         "50999" + text999 + "f\x04"},
-        {"reference", [](TParams &p) { literal(p, 0, "DUZ", ParamKind::Reference); },
-         "51003DUZf\x04"},
+        {"literal of 999 bytes", [&](TParams &p) { literal(p, 0, text999); }, "50999" + text999 + "f\x04"},
+        {"reference", [](TParams &p) { literal(p, 0, "DUZ", ParamKind::Reference); }, "51003DUZf\x04"},
         {"stream", [](TParams &p) { literal(p, 0, "abc", ParamKind::Stream); }, "55003abcf\x04"},
         {"empty kind", [](TParams &p) { p[0].Kind = ParamKind::Empty; }, "54f\x04"},
         {"list 1=a 2=empty",
@@ -48,7 +46,8 @@ TEST(BuildRequestTest, ParameterSectionVectors)
              p[0].Mult["1"] = "a";
              p[0].Mult["2"] = "";
          },
-         "520011001at0012001\x01" "f\x04"s},
+         "520011001at0012001\x01"
+         "f\x04"s},
         {"list without entries", [](TParams &p) { p[0].Kind = ParamKind::List; }, "52000f\x04"},
         {"global",
          [](TParams &p) {
@@ -69,8 +68,10 @@ TEST(BuildRequestTest, ParameterSectionVectors)
     for (const RequestCase &c : cases) {
         TParams params;
         c.fill(params);
-        EXPECT_EQ(BuildRequest("BLIX HCT", "0", params, Compatibility::NotBackwardCompatible),
-                  "[ZPQ]11302\x01" "0\x08" "BLIX HCT"s + c.section)
+        EXPECT_EQ(BuildRequest("BLIX HCT", "0", params, Compatibility::NotBackwardCompatible), "[ZPQ]11302\x01"
+                                                                                               "0\x08"
+                                                                                               "BLIX HCT"s +
+                                                                                                   c.section)
             << c.label;
     }
 }
@@ -78,8 +79,9 @@ TEST(BuildRequestTest, ParameterSectionVectors)
 TEST(BuildRequestTest, VersionAndNameAreSPacked)
 {
     TParams params;
-    EXPECT_EQ(BuildRequest("ZPQ IM HERE", "1.106", params, Compatibility::BackwardCompatible),
-              "[ZPQ]11302\x05" "1.106\x0B" "ZPQ IM HERE54f\x04"s);
+    EXPECT_EQ(BuildRequest("ZPQ IM HERE", "1.106", params, Compatibility::BackwardCompatible), "[ZPQ]11302\x05"
+                                                                                               "1.106\x0B"
+                                                                                               "ZPQ IM HERE54f\x04"s);
 }
 
 TEST(BuildRequestTest, EmptyEntryValueIsStoredBackAsByteOne)
@@ -124,8 +126,7 @@ TEST(BuildRequestTest, BackwardCompatibleConnectionRefusesGlobalEmptyAndStream)
     const struct {
         ParamKind kind;
         const char *name;
-    } kinds[] = {{ParamKind::Global, "global"}, {ParamKind::Empty, "empty"},
-                 {ParamKind::Stream, "stream"}};
+    } kinds[] = {{ParamKind::Global, "global"}, {ParamKind::Empty, "empty"}, {ParamKind::Stream, "stream"}};
     for (const auto &k : kinds) {
         TParams params;
         literal(params, 0, "ok");
@@ -148,8 +149,10 @@ TEST(BuildRequestTest, BackwardCompatibleConnectionCarriesLiteralsAndLists)
     literal(params, 0, "a");
     params[1].Kind = ParamKind::List;
     params[1].Mult["1"] = "b";
-    EXPECT_EQ(BuildRequest("X", "0", params, Compatibility::BackwardCompatible),
-              "[ZPQ]11302\x01" "0\x01" "X50001af2001100" "1bf\x04"s);
+    EXPECT_EQ(BuildRequest("X", "0", params, Compatibility::BackwardCompatible), "[ZPQ]11302\x01"
+                                                                                 "0\x01"
+                                                                                 "X50001af2001100"
+                                                                                 "1bf\x04"s);
 }
 
 TEST(BuildCallbackRequestTest, TwoLiteralsAndAListWithTotalCount)
@@ -162,11 +165,21 @@ TEST(BuildCallbackRequestTest, TwoLiteralsAndAListWithTotalCount)
     params[2].Mult["2"] = "";
 
     const std::string expected = "{ZPQ}00078"
-                                 "|\x01" "0"
-                                 "00051" "007ZPQ;;;;"
-                                 "00036" "1BLIX ORDER^"
-                                 "00019" "0040123" "0030AB" "0032.x"
-                                 "0011" "001x" "0012" "001\x01" "000"s;
+                                 "|\x01"
+                                 "0"
+                                 "00051"
+                                 "007ZPQ;;;;"
+                                 "00036"
+                                 "1BLIX ORDER^"
+                                 "00019"
+                                 "0040123"
+                                 "0030AB"
+                                 "0032.x"
+                                 "0011"
+                                 "001x"
+                                 "0012"
+                                 "001\x01"
+                                 "000"s;
     EXPECT_EQ(BuildCallbackRequest("BLIX ORDER", "0", params), expected);
     EXPECT_EQ(params[2].Value, ".x");
     EXPECT_EQ(params[2].Mult.Value("2"), "\x01");
@@ -177,8 +190,12 @@ TEST(BuildCallbackRequestTest, NoListClearsTheListFlag)
     TParams params;
     literal(params, 0, "A");
     literal(params, 1, "V", ParamKind::Reference);
-    EXPECT_EQ(BuildCallbackRequest("P", "1.1", params),
-              "{ZPQ}00043|\x03" "1.1" "00033007ZPQ;;;;00018" "0P^00010" "0020A" "0021V"s);
+    EXPECT_EQ(BuildCallbackRequest("P", "1.1", params), "{ZPQ}00043|\x03"
+                                                        "1.1"
+                                                        "00033007ZPQ;;;;00018"
+                                                        "0P^00010"
+                                                        "0020A"
+                                                        "0021V"s);
 }
 
 TEST(BuildCallbackRequestTest, GlobalEmptyStreamAndUndefinedDisappearWithoutError)

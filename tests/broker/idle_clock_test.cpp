@@ -20,7 +20,10 @@ struct Fired {
     bool operator==(const Fired &other) const { return name == other.name && at == other.at; }
 };
 
-std::ostream &operator<<(std::ostream &out, const Fired &f) { return out << f.name << "@" << f.at; }
+std::ostream &operator<<(std::ostream &out, const Fired &f)
+{
+    return out << f.name << "@" << f.at;
+}
 
 class ManualClockTest : public ::testing::Test {
 protected:

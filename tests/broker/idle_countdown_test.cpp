@@ -50,7 +50,10 @@ QLabel *labelWithText(QWidget &window, const QString &text)
 }
 
 // Where a key typed in the window goes.
-QWidget *focusOf(TfrmTimeout &w) { return w.focusWidget() ? w.focusWidget() : &w; }
+QWidget *focusOf(TfrmTimeout &w)
+{
+    return w.focusWidget() ? w.focusWidget() : &w;
+}
 
 TEST_F(CountdownTest, ShowsTheWarningTextsAndTheCountButton)
 {
@@ -77,8 +80,8 @@ TEST_F(CountdownTest, ShowsTheWarningTextsAndTheCountButton)
 
     const Qt::WindowFlags flags = form.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
-    for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
-                                  Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
+    for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                  Qt::WindowContextHelpButtonHint})
         EXPECT_FALSE(flags.testFlag(button)) << "title-bar button " << button;
 }
 
@@ -102,8 +105,7 @@ TEST_F(CountdownTest, CountsDownFromTwentyAndClosesTwentyFourSecondsIn)
 
     for (const Row &row : rows) {
         clock.advance(row.at - clock.now());
-        const QString expected = row.count ? QString::fromLatin1(row.count)
-                                           : QString::number(24 - row.at / 1000);
+        const QString expected = row.count ? QString::fromLatin1(row.count) : QString::number(24 - row.at / 1000);
         SCOPED_TRACE(row.at);
         EXPECT_EQ(form.lblCount()->text(), expected);
         EXPECT_EQ(form.isVisible(), row.open);
@@ -130,8 +132,7 @@ TEST_F(CountdownTest, ShowIdleCountdownReportsWhetherItRanOut)
          },
          false},
         {"Escape", [](TfrmTimeout &w) { QTest::keyClick(focusOf(w), Qt::Key_Escape); }, false},
-        {"Enter on the button", [](TfrmTimeout &w) { QTest::keyClick(focusOf(w), Qt::Key_Return); },
-         false},
+        {"Enter on the button", [](TfrmTimeout &w) { QTest::keyClick(focusOf(w), Qt::Key_Return); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

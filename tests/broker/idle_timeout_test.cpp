@@ -26,8 +26,7 @@ namespace {
 
 // Stands in for the main window: the condition and action it registers, and
 // its start-up stage.
-class StandInMainWindow : public QWidget
-{
+class StandInMainWindow : public QWidget {
 public:
     int LoadStage = 10;
     int conditionCalls = 0;
@@ -77,8 +76,7 @@ protected:
     }
     void startWatch()
     {
-        StartIdleWatch([this] { window.TimeOutAction(); }, [this] { return window.TimeoutCondition(); },
-                       &window);
+        StartIdleWatch([this] { window.TimeOutAction(); }, [this] { return window.TimeoutCondition(); }, &window);
     }
 
     ManualIdleClock clock;
@@ -93,8 +91,8 @@ private:
 void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button)
 {
     const QPointF at(10, 10);
-    QMouseEvent event(type, at, w->mapToGlobal(at), button,
-                      type == QEvent::MouseMove ? Qt::NoButton : button, Qt::NoModifier);
+    QMouseEvent event(type, at, w->mapToGlobal(at), button, type == QEvent::MouseMove ? Qt::NoButton : button,
+                      Qt::NoModifier);
     QApplication::sendEvent(w, &event);
 }
 
@@ -119,15 +117,13 @@ TEST_F(IdleWatchTest, KeyReleasesAndMouseButtonsRestartThePeriodMovementAndHeldK
          false},
         {"left click", [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }, true},
         {"right button press", [](QWidget *w) { QTest::mousePress(w, Qt::RightButton); }, true},
-        {"middle button release",
-         [](QWidget *w) { sendMouse(w, QEvent::MouseButtonRelease, Qt::MiddleButton); }, true},
-        {"double click", [](QWidget *w) { sendMouse(w, QEvent::MouseButtonDblClick, Qt::LeftButton); },
-         true},
+        {"middle button release", [](QWidget *w) { sendMouse(w, QEvent::MouseButtonRelease, Qt::MiddleButton); }, true},
+        {"double click", [](QWidget *w) { sendMouse(w, QEvent::MouseButtonDblClick, Qt::LeftButton); }, true},
         {"wheel",
          [](QWidget *w) {
              const QPointF at(10, 10);
-             QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
-                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
              QApplication::sendEvent(w, &wheel);
          },
          true},
@@ -247,8 +243,7 @@ TEST_F(IdleWatchTest, TimeOutWhileAModalWindowIsOpenClosesIt)
         bool userContinues;
         bool timedOut;
     };
-    for (const Case &c : {Case{"loading: no countdown", 30, false, true},
-                          Case{"countdown runs out", 99, false, true},
+    for (const Case &c : {Case{"loading: no countdown", 30, false, true}, Case{"countdown runs out", 99, false, true},
                           Case{"user continues", 99, true, false}}) {
         SCOPED_TRACE(c.name);
         showWindow();

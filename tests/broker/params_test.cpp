@@ -148,10 +148,8 @@ TEST_F(MultOrderTest, BothDirections)
         int direction;
         const char *expected;
     } cases[] = {
-        {"", 1, "a"},  {"", 5, "a"},   {"", 0, "c"},   {"", -1, "c"},
-        {"a", 1, "b"}, {"b", 1, "c"},  {"c", 1, ""},   {"c", -1, "b"},
-        {"b", -1, "a"}, {"a", -1, ""}, {"b", 0, ""},   {"B", 1, "c"},
-        {"zz", 1, ""}, {"zz", -1, ""},
+        {"", 1, "a"},   {"", 5, "a"},   {"", 0, "c"},  {"", -1, "c"}, {"a", 1, "b"}, {"b", 1, "c"}, {"c", 1, ""},
+        {"c", -1, "b"}, {"b", -1, "a"}, {"a", -1, ""}, {"b", 0, ""},  {"B", 1, "c"}, {"zz", 1, ""}, {"zz", -1, ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(mult.Order(c.subscript, c.direction), c.expected)
@@ -186,12 +184,10 @@ TEST(TMultUndefinedTest, BrokerParameterNamesBrokerIndexAndSubscript)
     params[2].Kind = ParamKind::List;
     params[2].Mult["1"] = "a";
     params[2].Mult["2"] = "b";
-    EXPECT_EQ(undefinedMessageOf(params[2].Mult, "9"),
-              "TRelvane_instance.Param[2].Mult[9]\r\nis undefined");
+    EXPECT_EQ(undefinedMessageOf(params[2].Mult, "9"), "TRelvane_instance.Param[2].Mult[9]\r\nis undefined");
     // The broker may be named after its parameters exist.
     params.setOwnerName("AppBroker");
-    EXPECT_EQ(undefinedMessageOf(params[2].Mult, "9"),
-              "AppBroker.Param[2].Mult[9]\r\nis undefined");
+    EXPECT_EQ(undefinedMessageOf(params[2].Mult, "9"), "AppBroker.Param[2].Mult[9]\r\nis undefined");
 }
 
 TEST(TMultAssignTest, FromLinesCountsFromZero)

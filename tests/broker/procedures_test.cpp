@@ -12,18 +12,12 @@ TEST(RemoteProceduresTest, LooksUpTheCallingArea)
         const char *name;
         ProgramArea area;
     } cases[] = {
-        {"ZPQ IM HERE", ProgramArea::BrokerComponent},
-        {"ZES AV CODE", ProgramArea::SignOn},
-        {"WQWU HASKEY", ProgramArea::CallHelpers},
-        {"BLIX1 LOCK", ProgramArea::StartUp},
-        {"BLIX1 TERASE", ProgramArea::Preferences},
-        {"BLIX1 UNLOCK", ProgramArea::Complications},
-        {"BLIX ORDER", ProgramArea::VisitCompletion},
-        {"HOB SIGN RECORD", ProgramArea::ProgressNotes},
-        {"WQWTPP GETDCOS", ProgramArea::Cosigner},
-        {"BLIX2 REMIND", ProgramArea::EditAndReminders},
-        {"BLIX1 GETPT", ProgramArea::ClinicUtilities},
-        {"BLIXX DOVRASET", ProgramArea::EncounterData},
+        {"ZPQ IM HERE", ProgramArea::BrokerComponent},      {"ZES AV CODE", ProgramArea::SignOn},
+        {"WQWU HASKEY", ProgramArea::CallHelpers},          {"BLIX1 LOCK", ProgramArea::StartUp},
+        {"BLIX1 TERASE", ProgramArea::Preferences},         {"BLIX1 UNLOCK", ProgramArea::Complications},
+        {"BLIX ORDER", ProgramArea::VisitCompletion},       {"HOB SIGN RECORD", ProgramArea::ProgressNotes},
+        {"WQWTPP GETDCOS", ProgramArea::Cosigner},          {"BLIX2 REMIND", ProgramArea::EditAndReminders},
+        {"BLIX1 GETPT", ProgramArea::ClinicUtilities},      {"BLIXX DOVRASET", ProgramArea::EncounterData},
         {"RODAREVU LEXCODE", ProgramArea::DiagnosisLookup},
     };
     for (const auto &c : cases) {
@@ -42,7 +36,6 @@ TEST(RemoteProceduresTest, NamesAreUniqueAndEveryAreaIsNamed)
     for (const RemoteProcedure &p : RemoteProcedures()) {
         EXPECT_TRUE(names.insert(std::string(p.name)).second) << "twice: " << p.name;
         EXPECT_FALSE(ProgramAreaName(p.area).empty()) << p.name;
-        EXPECT_EQ(p.name.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string_view::npos)
-            << p.name;
+        EXPECT_EQ(p.name.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string_view::npos) << p.name;
     }
 }

@@ -15,9 +15,8 @@ class RelvaneConnection : public RelvaneFixture {};
 
 TEST_F(RelvaneConnection, ConnectSignsOnOpensTheEmptyContextAndStartsTheKeepAlive)
 {
-    server.answer("ZES GET USER INFO",
-                  ScriptedListener::Result("77\r\nDOE,JANE\r\nJane Doe\r\n500\r\nNurse\r\n"
-                                           "Anticoagulation\r\n\r\n300\r\nQP123\r\n"));
+    server.answer("ZES GET USER INFO", ScriptedListener::Result("77\r\nDOE,JANE\r\nJane Doe\r\n500\r\nNurse\r\n"
+                                                                "Anticoagulation\r\n\r\n300\r\nQP123\r\n"));
     broker->setConnected(true);
 
     EXPECT_TRUE(broker->Connected());
@@ -31,8 +30,7 @@ TEST_F(RelvaneConnection, ConnectSignsOnOpensTheEmptyContextAndStartsTheKeepAliv
     EXPECT_EQ(TRelvane::BrokersOnConnection(broker->Socket()), 1);
     EXPECT_EQ(TRelvane::BrokerForServer("127.0.0.1", server.port()), broker.get());
 
-    EXPECT_EQ(requestNames(), (std::vector<std::string>{"TCPConnect", "ZES GET USER INFO",
-                                                        "ZPQ GET BROKER INFO",
+    EXPECT_EQ(requestNames(), (std::vector<std::string>{"TCPConnect", "ZES GET USER INFO", "ZPQ GET BROKER INFO",
                                                         "ZPQ CREATE CONTEXT"}));
     const auto requests = server.requests();
     EXPECT_EQ(requests[1].bytes, LiteralCallBytes("ZES GET USER INFO", {}));
@@ -110,8 +108,10 @@ TEST_F(RelvaneConnection, OnlyTheDefinedParameterIsSent)
     literal(3, "xyz");
     ASSERT_EQ(broker->Param.Count(), 4);
     broker->InvokeToText();
-    EXPECT_EQ(server.requestsNamed("TEST ECHO").at(0).bytes,
-              std::string("[ZPQ]11302\x01" "0\x09" "TEST ECHO5" "0003xyzf\x04"));
+    EXPECT_EQ(server.requestsNamed("TEST ECHO").at(0).bytes, std::string("[ZPQ]11302\x01"
+                                                                         "0\x09"
+                                                                         "TEST ECHO5"
+                                                                         "0003xyzf\x04"));
 }
 
 TEST_F(RelvaneConnection, SecurityTextFailsTheCall)
@@ -150,8 +150,7 @@ TEST_F(RelvaneConnection, LostConnectionDisconnectsAndTheNextCallConnectsAgain)
         std::size_t closeAfter;
         const char *action;
     };
-    const Case cases[] = {{"during the data", 4, "connection lost"},
-                          {"during the segments", 1, "recv"}};
+    const Case cases[] = {{"during the data", 4, "connection lost"}, {"during the segments", 1, "recv"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         broker->setConnected(true);
@@ -230,8 +229,9 @@ TEST_F(RelvaneConnection, KeepAliveSendsImHereAndRestoresTheCallersCall)
 
     broker->KeepAlive();
 
-    EXPECT_EQ(server.requestsNamed("ZPQ IM HERE").at(0).bytes,
-              std::string("[ZPQ]11302\x05" "1.106\x0b" "ZPQ IM HERE54f\x04"));
+    EXPECT_EQ(server.requestsNamed("ZPQ IM HERE").at(0).bytes, std::string("[ZPQ]11302\x05"
+                                                                           "1.106\x0b"
+                                                                           "ZPQ IM HERE54f\x04"));
     EXPECT_EQ(ScopedWaitCursor::ShowCount(), cursorShows);
     EXPECT_EQ(broker->RemoteProcedure, "MY CALL");
     EXPECT_EQ(broker->RpcVersion, "2");
@@ -274,8 +274,8 @@ TEST_F(RelvaneConnection, KeepAliveToAServerThatIsGoneDisconnects)
 
 TEST_F(RelvaneConnection, BrokerInfoSetsTheKeepAliveInterval)
 {
-    const std::pair<std::string, int> cases[] = {
-        {"20", 9000}, {"15", 6750}, {"14", 81000}, {"", 81000}, {"abc", 81000}, {"30\r\nmore", 13500}};
+    const std::pair<std::string, int> cases[] = {{"20", 9000}, {"15", 6750},   {"14", 81000},
+                                                 {"", 81000},  {"abc", 81000}, {"30\r\nmore", 13500}};
     for (const auto &[answer, interval] : cases) {
         SCOPED_TRACE("answer '" + answer + "'");
         auto b = makeBroker();
@@ -301,9 +301,9 @@ TEST_F(RelvaneConnection, BrokerInfoFailureIsShownAndTheConnectProceeds)
         b->setConnected(true);
         EXPECT_TRUE(b->Connected());
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text,
-                  "A problem was encountered getting Broker information.  Error encountered.\r\n"
-                  "Function was: " + shownText + "\r\nError was: M Error - Use ^QOVR");
+        EXPECT_EQ(boxes.shown()[0].text, "A problem was encountered getting Broker information.  Error encountered.\r\n"
+                                         "Function was: " +
+                                             shownText + "\r\nError was: M Error - Use ^QOVR");
     }
 }
 
@@ -331,7 +331,8 @@ TEST_F(RelvaneConnection, OpenContextAnswers)
     EXPECT_FALSE(broker->OpenContext("BLIX"));
     EXPECT_EQ(broker->LastErrorText, "User DOE,JANE does not have access to option BLIX");
 
-    server.answer("ZPQ CREATE CONTEXT", ScriptedListener::Result("\x18" "context broken"));
+    server.answer("ZPQ CREATE CONTEXT", ScriptedListener::Result("\x18"
+                                                                 "context broken"));
     EXPECT_THROW(broker->OpenContext("BLIX"), EBrokerError);
     EXPECT_EQ(broker->OpenedContext, "");
 

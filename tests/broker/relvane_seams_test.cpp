@@ -23,8 +23,7 @@ TEST_F(RelvaneSeams, FailedSignOnClosesTheConnectionAndAppendsTheFailureText)
         b.LogIn.FailureText = "User Cancelled Login Process";
         throw EBrokerError("", BrokerCodeSignonNotCompleted);
     });
-    const std::string message =
-        "Error encountered.\r\nFunction was: \r\nError was: Sign-on was not completed.";
+    const std::string message = "Error encountered.\r\nFunction was: \r\nError was: Sign-on was not completed.";
     try {
         broker->setConnected(true);
         FAIL() << "connected";
@@ -67,8 +66,8 @@ TEST_F(RelvaneSeams, SignOnCallsGoToTheConnectionBeingOpened)
     broker->InvokeToText();
     EXPECT_EQ(seen, (std::vector<std::string>{"SERVER^VOL"}));
     EXPECT_EQ(server.connectionCount(), 1);
-    EXPECT_EQ(requestNames(), (std::vector<std::string>{"TCPConnect", "ZES SIGNON SETUP",
-                                                        "ZPQ CREATE CONTEXT", "TEST ECHO"}));
+    EXPECT_EQ(requestNames(),
+              (std::vector<std::string>{"TCPConnect", "ZES SIGNON SETUP", "ZPQ CREATE CONTEXT", "TEST ECHO"}));
 }
 
 class FakeTunnel : public BrokerTunnel {
@@ -188,8 +187,8 @@ public:
     void Run(const std::string &application, const std::string &passcode, bool survey,
              const std::string &filter) override
     {
-        m_log.calls.push_back("Run " + application + " " + passcode + " " +
-                              (survey ? "survey" : "no survey") + " " + filter);
+        m_log.calls.push_back("Run " + application + " " + passcode + " " + (survey ? "survey" : "no survey") + " " +
+                              filter);
         if (m_log.failRun)
             throw std::runtime_error("context manager not running");
     }
@@ -215,19 +214,16 @@ TEST_F(RelvaneSeams, SignedOnUserIsPublishedToTheClinicalContext)
     broker->setConnected(true);
 
     EXPECT_TRUE(broker->Connected());
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"CreateControl",
-                                                   "Run BrokerLoginModule# passcode survey *",
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"CreateControl", "Run BrokerLoginModule# passcode survey *",
                                                    "SetContextItems"}));
-    EXPECT_EQ(log.items, (std::vector<std::pair<std::string, std::string>>{
-                             {"user.id.logon.pandrellogon", "LOGON456"},
-                             {"user.id.logon.pandreltoken", "TOKEN123"},
-                             {"user.id.logon.pandrelname", "DOE,JANE"},
-                             {"user.id.logon.qpid", "QP123"},
-                             {"user.co.name", "DOE,JANE"}}));
+    EXPECT_EQ(log.items, (std::vector<std::pair<std::string, std::string>>{{"user.id.logon.pandrellogon", "LOGON456"},
+                                                                           {"user.id.logon.pandreltoken", "TOKEN123"},
+                                                                           {"user.id.logon.pandrelname", "DOE,JANE"},
+                                                                           {"user.id.logon.qpid", "QP123"},
+                                                                           {"user.co.name", "DOE,JANE"}}));
     EXPECT_EQ(requestNames(),
-              (std::vector<std::string>{"TCPConnect", "ZES GET USER INFO", "ZPQ GET BROKER INFO",
-                                        "ZES GET CCOW TOKEN", "ZES CCOW VAULT PARAM",
-                                        "ZPQ CREATE CONTEXT"}));
+              (std::vector<std::string>{"TCPConnect", "ZES GET USER INFO", "ZPQ GET BROKER INFO", "ZES GET CCOW TOKEN",
+                                        "ZES CCOW VAULT PARAM", "ZPQ CREATE CONTEXT"}));
 }
 
 TEST_F(RelvaneSeams, ContextProblemsAreShownAndTheConnectProceeds)

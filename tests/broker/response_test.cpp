@@ -16,10 +16,15 @@ namespace {
 const std::string kSecurity = "SEC";
 const std::string kError = "U411";
 const std::string kData = "line 1\r\nline 2";
-const std::string kResponse = "\x03" "SEC" "\x04" "U411" "line 1\r\nline 2" "\x04"s;
+const std::string kResponse = "\x03"
+                              "SEC"
+                              "\x04"
+                              "U411"
+                              "line 1\r\nline 2"
+                              "\x04"s;
 
-void expectParts(const Response &r, const std::string &security, const std::string &error,
-                 const std::string &data, std::size_t consumed)
+void expectParts(const Response &r, const std::string &security, const std::string &error, const std::string &data,
+                 std::size_t consumed)
 {
     EXPECT_EQ(r.status, ResponseStatus::Complete);
     EXPECT_EQ(r.security, security);
@@ -34,10 +39,15 @@ TEST(ResponseReaderTest, WholeResponseAtOnce)
 {
     expectParts(ReadResponse(kResponse), kSecurity, kError, kData, kResponse.size());
     // A byte 4 inside a counted segment belongs to the segment.
-    expectParts(ReadResponse("\x01\x04\x00" "accept\x04"s), "\x04", "", "accept", 10);
+    expectParts(ReadResponse("\x01\x04\x00"
+                             "accept\x04"s),
+                "\x04", "", "accept", 10);
     expectParts(ReadResponse("\x00\x00\x04"s), "", "", "", 3);
     const std::string longSegment(255, 's');
-    expectParts(ReadResponse("\xFF"s + longSegment + "\x00" "d\x04"s), longSegment, "", "d", 259);
+    expectParts(ReadResponse("\xFF"s + longSegment +
+                             "\x00"
+                             "d\x04"s),
+                longSegment, "", "d", 259);
 }
 
 TEST(ResponseReaderTest, EverySplitPointGivesTheSameResponse)
@@ -85,8 +95,7 @@ TEST(ResponseReaderTest, SegmentLengthsAbove127AreUnsigned)
         std::string security(length, 's');
         std::string error(length, 'e');
         security.back() = '\x04'; // a code 4 inside a segment is text
-        const std::string both = static_cast<char>(length) + security +
-                                 static_cast<char>(length) + error + "data\x04";
+        const std::string both = static_cast<char>(length) + security + static_cast<char>(length) + error + "data\x04";
         expectParts(ReadResponse(both), security, error, "data", both.size());
 
         // The same response fed one byte at a time.
@@ -101,24 +110,41 @@ TEST(ResponseReaderTest, CodeFourInsideAChunkIsDataAndTheChunkEndEndsIt)
 {
     // Only a chunk that ends in code 4 ends the data; a code 4 before the
     // chunk's end, and everything after it, is data.
-    const std::string twoFrames = "\x00\x00" "first\x04" "\x00\x00" "second\x04"s;
-    expectParts(ReadResponse(twoFrames), "", "", "first\x04\x00\x00" "second"s, twoFrames.size());
+    const std::string twoFrames = "\x00\x00"
+                                  "first\x04"
+                                  "\x00\x00"
+                                  "second\x04"s;
+    expectParts(ReadResponse(twoFrames), "", "",
+                "first\x04\x00\x00"
+                "second"s,
+                twoFrames.size());
 
     ResponseParser parser;
-    EXPECT_EQ(parser.feed("\x00\x00" "ab\x04" "cd"s), 7u);
+    EXPECT_EQ(parser.feed("\x00\x00"
+                          "ab\x04"
+                          "cd"s),
+              7u);
     EXPECT_FALSE(parser.complete());
-    EXPECT_EQ(parser.data(), "ab\x04" "cd"s);
+    EXPECT_EQ(parser.data(), "ab\x04"
+                             "cd"s);
     EXPECT_EQ(parser.feed("ef\x04"), 3u);
     ASSERT_TRUE(parser.complete());
     EXPECT_EQ(parser.feed("more"), 0u); // a complete reader takes nothing
-    expectParts(parser.take(), "", "", "ab\x04" "cdef"s, 10);
+    expectParts(parser.take(), "", "",
+                "ab\x04"
+                "cdef"s,
+                10);
 
     // Taken apart after the code 4, the first chunk ends the data there.
-    EXPECT_EQ(parser.feed("\x00\x00" "ab\x04"s), 5u);
+    EXPECT_EQ(parser.feed("\x00\x00"
+                          "ab\x04"s),
+              5u);
     EXPECT_TRUE(parser.complete());
     EXPECT_EQ(parser.data(), "ab");
     parser.take(); // and the reader is ready for the next response
-    EXPECT_EQ(parser.feed("\x00\x00" "next\x04"s), 7u);
+    EXPECT_EQ(parser.feed("\x00\x00"
+                          "next\x04"s),
+              7u);
     expectParts(parser.take(), "", "", "next", 7);
 
     // A chunk that ends with the segments leaves the data to the next one.
@@ -139,10 +165,24 @@ TEST(ResponseReaderTest, DataPastTheLimitEndsAsTooLarge)
         ResponseStatus status;
     };
     const Case cases[] = {
-        {"exactly the limit", {"\x00\x00" "0123456789\x04"s}, ResponseStatus::Complete},
-        {"limit reached over chunks", {"\x00\x00" "01234"s, "56789", "\x04"}, ResponseStatus::Complete},
-        {"one byte more, end byte and all", {"\x00\x00" "0123456789a\x04"s}, ResponseStatus::TooLarge},
-        {"no end in sight", {"\x00\x00" "0123456"s, "789ab"}, ResponseStatus::TooLarge},
+        {"exactly the limit",
+         {"\x00\x00"
+          "0123456789\x04"s},
+         ResponseStatus::Complete},
+        {"limit reached over chunks",
+         {"\x00\x00"
+          "01234"s,
+          "56789", "\x04"},
+         ResponseStatus::Complete},
+        {"one byte more, end byte and all",
+         {"\x00\x00"
+          "0123456789a\x04"s},
+         ResponseStatus::TooLarge},
+        {"no end in sight",
+         {"\x00\x00"
+          "0123456"s,
+          "789ab"},
+         ResponseStatus::TooLarge},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,8 +193,8 @@ TEST(ResponseReaderTest, DataPastTheLimitEndsAsTooLarge)
         EXPECT_EQ(parser.tooLarge(), c.status == ResponseStatus::TooLarge);
         EXPECT_TRUE(parser.done());
         if (parser.tooLarge()) {
-            EXPECT_EQ(parser.data(), "");          // nothing more is held
-            EXPECT_EQ(parser.feed("\x04"), 0u);    // nor taken
+            EXPECT_EQ(parser.data(), "");       // nothing more is held
+            EXPECT_EQ(parser.feed("\x04"), 0u); // nor taken
         }
         const Response r = parser.take();
         EXPECT_EQ(r.status, c.status);
@@ -165,14 +205,21 @@ TEST(ResponseReaderTest, DataPastTheLimitEndsAsTooLarge)
 TEST(ResponseReaderTest, ByteOfCodeZeroInDataIsKept)
 {
     // Code 0 neither ends the data nor cuts it short; only code 4 ends it.
-    const Response r = ReadResponse("\x00\x00" "ab\x00" "cd\x04"s);
-    expectParts(r, "", "", "ab\x00" "cd"s, 8);
+    const Response r = ReadResponse("\x00\x00"
+                                    "ab\x00"
+                                    "cd\x04"s);
+    expectParts(r, "", "",
+                "ab\x00"
+                "cd"s,
+                8);
     EXPECT_EQ(r.data.size(), 5u);
 }
 
 TEST(ResponseReaderTest, MError)
 {
-    expectParts(ReadResponse("\x00\x00\x18" "M ERROR=UNDEF\x04"s), "", "", "\x18M ERROR=UNDEF", 17);
+    expectParts(ReadResponse("\x00\x00\x18"
+                             "M ERROR=UNDEF\x04"s),
+                "", "", "\x18M ERROR=UNDEF", 17);
 }
 
 TEST(ResponseReaderTest, LargeResultInTransportSizedChunks)

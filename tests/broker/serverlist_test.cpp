@@ -16,7 +16,10 @@
 
 namespace {
 
-SettingsStore servers(SettingsStore::Root root) { return SettingsStore(root, QString::fromLatin1(ServersKey)); }
+SettingsStore servers(SettingsStore::Root root)
+{
+    return SettingsStore(root, QString::fromLatin1(ServersKey));
+}
 
 void clearServers()
 {
@@ -27,8 +30,7 @@ void clearServers()
     }
 }
 
-class ServerListTest : public ::testing::Test
-{
+class ServerListTest : public ::testing::Test {
 protected:
     void SetUp() override { clearServers(); }
     void TearDown() override { clearServers(); }

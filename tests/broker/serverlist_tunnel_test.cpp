@@ -26,8 +26,7 @@ namespace {
 // A stand-in "plink" that writes its arguments, then the mode and first line
 // of the file after -pwfile, to $TUNNEL_RECORD; it then exits or, with
 // TUNNEL_STAY=1, keeps running.
-class FakeTunnelProgram
-{
+class FakeTunnelProgram {
 public:
     FakeTunnelProgram()
     {
@@ -90,8 +89,7 @@ private:
     QString m_record;
 };
 
-class TunnelTest : public ::testing::Test
-{
+class TunnelTest : public ::testing::Test {
 protected:
     void SetUp() override { SetTunnelStartWait(2000); }
     void TearDown() override
@@ -115,8 +113,13 @@ TEST(TunnelSwitches, CommandLineWordsSetTheTunnelSettings)
         const char *port, *user, *password;
         bool hide;
     } cases[] = {
-        {{"PLINK", "SSHUSER=Pat.Smith", "sshpw=Se;cret", "sshhide", "SSHPORT=9999"}, secureNone, securePlink,
-         "9999", "Pat.Smith", "", true}, // a command-line password is never used
+        {{"PLINK", "SSHUSER=Pat.Smith", "sshpw=Se;cret", "sshhide", "SSHPORT=9999"},
+         secureNone,
+         securePlink,
+         "9999",
+         "Pat.Smith",
+         "",
+         true}, // a command-line password is never used
         {{"ssh", "plink"}, secureNone, secureAttachmate, "", "", "", false},
         {{"SSH"}, securePlink, securePlink, "", "", "", false},
         {{"S=server", "", "SSH", "SSHHIDE"}, secureNone, secureNone, "", "", "", false},
@@ -140,9 +143,9 @@ TEST(TunnelCommands, ForwardsOptionsAndDestinations)
     EXPECT_EQ(AttachmateTunnelArguments("9201", "vista.example", 9200, "jdoe"),
               QStringList({"-L", "9201:vista.example:9200", "-S", "-o", "TryEmptyPassword yes", "-o", "MACs=hmac-sha1",
                            "-o", "FipsMode yes", "-o", "connectionReuse no", "jdoe@vista.example"}));
-    EXPECT_EQ(PlinkTunnelArguments("9201", 9200, "jdoe", "vista.example", "/run/pw"),
-              QStringList({"-ssh", "-N", "-batch", "-L", "9201:127.0.0.1:9200", "-pwfile", "/run/pw",
-                           "jdoe@vista.example"}));
+    EXPECT_EQ(
+        PlinkTunnelArguments("9201", 9200, "jdoe", "vista.example", "/run/pw"),
+        QStringList({"-ssh", "-N", "-batch", "-L", "9201:127.0.0.1:9200", "-pwfile", "/run/pw", "jdoe@vista.example"}));
 }
 
 TEST_F(TunnelTest, PlinkGetsThePasswordInAPrivateFileThatIsGoneOnceTheTunnelIsUp)

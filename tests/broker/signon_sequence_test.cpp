@@ -26,15 +26,20 @@
 
 namespace {
 
-ListenerReply answer(std::initializer_list<const char *> l) { return ScriptedListener::Lines(l); }
+ListenerReply answer(std::initializer_list<const char *> l)
+{
+    return ScriptedListener::Lines(l);
+}
 
-std::string decipher(const std::string &s) { return DecipherCode(s, DefaultCipherTable()); }
+std::string decipher(const std::string &s)
+{
+    return DecipherCode(s, DefaultCipherTable());
+}
 
 const ListenerReply NotIdentified = answer({"SRV", "VOL", "UCI", "9200", "0", "0"});
 const ListenerReply Identified = answer({"SRV", "VOL", "UCI", "9200", "0", "1"});
 
-class SignonSequenceTest : public ::testing::Test
-{
+class SignonSequenceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -295,8 +300,7 @@ TEST_F(SignonSequenceTest, FailedVerifyCodeChangeCallFollowsTheBrokersErrorRules
 
 namespace {
 // A clinical context holding a sign-on handle.
-class SignonContext : public Contextor
-{
+class SignonContext : public Contextor {
 public:
     std::string ContextItem(const std::string &name) override
     {

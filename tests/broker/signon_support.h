@@ -9,8 +9,7 @@
 
 #include "broker/SignonCall.h"
 
-class FakeSignonServer
-{
+class FakeSignonServer {
 public:
     struct Call {
         std::string procedure;

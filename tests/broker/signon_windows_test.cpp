@@ -35,23 +35,24 @@
 namespace {
 
 // Receives the links the desktop would open.
-class UrlCatcher : public QObject
-{
+class UrlCatcher : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> opened;
     Q_INVOKABLE void open(const QUrl &url) { opened << url; }
 };
 
-std::string decipher(const std::string &text) { return DecipherCode(text, DefaultCipherTable()); }
+std::string decipher(const std::string &text)
+{
+    return DecipherCode(text, DefaultCipherTable());
+}
 
 SettingsStore signonStore()
 {
     return SettingsStore(SettingsStore::Root::CurrentUser, QString::fromLatin1(SignonSettingsKey));
 }
 
-class SignonWindowTest : public ::testing::Test
-{
+class SignonWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { DeleteStoredSignonValues(); }
     void TearDown() override { DeleteStoredSignonValues(); }
@@ -284,9 +285,13 @@ TEST(SignonScreenRule, MaximisedFontSizeByScreenWidth)
         int width;
         int size;
     } cases[] = {
-        {"", 1024, 0},       {"Windows Standard (large)", 1024, 15}, {"", 640, 9}, {"", 699, 9}, {"", 700, 10},
-        {"", 749, 10},       {"", 799, 11},                           {"", 800, 0}, {"LARGE", 899, 11},
-        {"large", 1099, 15}, {"LARGE", 1100, 16},                     {"LARGE", 1199, 16}, {"LARGE", 1200, 19},
+        {"", 1024, 0},       {"Windows Standard (large)", 1024, 15},
+        {"", 640, 9},        {"", 699, 9},
+        {"", 700, 10},       {"", 749, 10},
+        {"", 799, 11},       {"", 800, 0},
+        {"LARGE", 899, 11},  {"large", 1099, 15},
+        {"LARGE", 1100, 16}, {"LARGE", 1199, 16},
+        {"LARGE", 1200, 19},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SignonMaximisedFontSize(QString::fromLatin1(c.scheme), c.width), c.size)
@@ -408,8 +413,7 @@ TEST_F(SignonWindowTest, DefaultFontQuestionPicksTheDesignedFont)
 // ---- Verify code change ----------------------------------------------------
 
 namespace {
-class VCEditTest : public ::testing::Test
-{
+class VCEditTest : public ::testing::Test {
 protected:
     void type(QLineEdit *edit, const QString &text)
     {
@@ -443,9 +447,10 @@ TEST_F(VCEditTest, ThreeMismatchesKeepTheNewCodeAndTheFourthEmptiesIt)
         boxes.answer(IDOK);
         button(form, "btnOK")->click();
         const bool kept = attempt <= 3;
-        EXPECT_EQ(boxes.shown().back().text,
-                  NotChanged + (kept ? "The confirmation code does not match.  Try again." : "The confirmation code does not match.") +
-                      "\r");
+        EXPECT_EQ(boxes.shown().back().text, NotChanged +
+                                                 (kept ? "The confirmation code does not match.  Try again."
+                                                       : "The confirmation code does not match.") +
+                                                 "\r");
         EXPECT_EQ(field(form, "edtNewVC")->text(), kept ? "NEW.CODE1" : "");
         EXPECT_TRUE(field(form, "edtConfirmVC")->text().isEmpty());
         EXPECT_EQ(QApplication::focusWidget(), kept ? field(form, "edtConfirmVC") : field(form, "edtNewVC"));

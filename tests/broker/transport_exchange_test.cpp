@@ -103,9 +103,14 @@ TEST_F(TransportExchange, CodeFourInsideAChunkStaysInTheData)
     // One send: the code 4 after "abc" is not the last byte of what arrives,
     // so it and what follows it are data, up to the final code 4.
     ListenerReply reply;
-    reply.bytes = std::string("\x00\x00" "abc\x04" "def\x04", 10);
+    reply.bytes = std::string("\x00\x00"
+                              "abc\x04"
+                              "def\x04",
+                              10);
     server.answer("TEST ECHO", reply);
-    EXPECT_EQ(call().data, std::string("abc\x04" "def", 7));
+    EXPECT_EQ(call().data, std::string("abc\x04"
+                                       "def",
+                                       7));
     // Nothing was left behind to be taken for the next answer.
     server.answer("TEST ECHO", ScriptedListener::Result("next answer"));
     EXPECT_EQ(call().data, "next answer");
@@ -255,7 +260,11 @@ TEST_F(TransportExchange, MalformedAnswersEndInAnErrorWithinTheLimit)
         {"segment longer than what arrives", std::string("\x20short", 6), false, "recv", 10060},
         {"garbage without an end byte", std::string("\xff\xfe\x01garbage", 10), false, "recv", 10060},
         {"garbage then close", std::string("\x00\x00garbage", 9), true, "connection lost", 0},
-        {"second segment cut by close", std::string("\x00\x09" "abc", 5), true, "recv", 10054},
+        {"second segment cut by close",
+         std::string("\x00\x09"
+                     "abc",
+                     5),
+         true, "recv", 10054},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,7 +355,8 @@ TEST_F(TransportExchange, KeepAliveNeverChangesTheCursor)
 TEST_F(TransportExchange, AFailedCallPutsTheDefaultCursorBack)
 {
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    server.answer("TEST ECHO", ScriptedListener::Result("\x18" "broken"));
+    server.answer("TEST ECHO", ScriptedListener::Result("\x18"
+                                                        "broken"));
     EXPECT_THROW(call(), EBrokerError);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

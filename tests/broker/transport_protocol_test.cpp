@@ -53,8 +53,7 @@ HostIdentity localHostIdentity()
     EXPECT_EQ(getaddrinfo(name, nullptr, &hints, &found), 0);
     HostIdentity id;
     char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in *>(found->ai_addr)->sin_addr, text,
-              sizeof text);
+    inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in *>(found->ai_addr)->sin_addr, text, sizeof text);
     id.address = text;
     id.name = found->ai_canonname ? found->ai_canonname : name;
     freeaddrinfo(found);
@@ -102,10 +101,13 @@ TEST_F(TransportProtocol, SingleConnectionSendsTheConnectRequestCallAndFarewell)
 
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[0].bytes, std::string("[ZPQ]10304\x0a" "TCPConnect50") +
-                                     counted3(local.address) + "f0" + "0010" + "f0" +
-                                     counted3(local.name) + "f\x04");
-    EXPECT_EQ(requests[1].bytes, std::string("[ZPQ]11302\x01" "0\x09" "TEST ECHO5" "0003abcf\x04"));
+    EXPECT_EQ(requests[0].bytes, std::string("[ZPQ]10304\x0a"
+                                             "TCPConnect50") +
+                                     counted3(local.address) + "f0" + "0010" + "f0" + counted3(local.name) + "f\x04");
+    EXPECT_EQ(requests[1].bytes, std::string("[ZPQ]11302\x01"
+                                             "0\x09"
+                                             "TEST ECHO5"
+                                             "0003abcf\x04"));
     EXPECT_EQ(requests[2].bytes, std::string("[ZPQ]10304\x05#BYE#\x04"));
     for (const auto &r : requests)
         EXPECT_EQ(r.connection, 1);
@@ -134,15 +136,19 @@ TEST_F(TransportProtocol, CallbackProtocolIsAnsweredOnTheConnectionBack)
     EXPECT_EQ(hello.name, "TCPconnect");
     EXPECT_EQ(hello.callbackAddress, "127.0.0.1");
     ASSERT_GT(hello.callbackPort, 0);
-    const std::string body = counted5("TCPconnect^127.0.0.1^" +
-                                      std::to_string(hello.callbackPort) + "^" + local.name + "^");
-    const std::string afterTotal = std::string("|\x05" "1.108") + body;
+    const std::string body =
+        counted5("TCPconnect^127.0.0.1^" + std::to_string(hello.callbackPort) + "^" + local.name + "^");
+    const std::string afterTotal = std::string("|\x05"
+                                               "1.108") +
+                                   body;
     EXPECT_EQ(hello.bytes, "{ZPQ}" + counted5(afterTotal).substr(0, 5) + afterTotal);
     EXPECT_EQ(hello.connection, 1);
 
     // The call and the farewell travel on the connection the server made back.
     const std::string call = counted5("0TEST ECHO^" + counted5(counted3("0abc")));
-    const std::string callTail = std::string("|\x01" "0") + counted5("007ZPQ;;;;" + call);
+    const std::string callTail = std::string("|\x01"
+                                             "0") +
+                                 counted5("007ZPQ;;;;" + call);
     EXPECT_EQ(requests[1].bytes, "{ZPQ}" + counted5(callTail).substr(0, 5) + callTail);
     EXPECT_EQ(requests[1].connection, 2);
     EXPECT_EQ(requests[2].bytes, "{ZPQ}0001000005#BYE#");
@@ -190,11 +196,10 @@ TEST_F(TransportProtocol, FallsBackToCallbackOnlyWhenBackwardCompatible)
             connect();
             FAIL() << "connected";
         } catch (const EBrokerError &e) {
-            EXPECT_STREQ(e.what(),
-                         "Broker requires a UCX or single connection protocol and this port uses "
-                         "the callback protocol.  The application is specified to be "
-                         "non-backwards compatible.  Installing patch ZPQ*1.1*35 and activating "
-                         "this port number for UCX connections will correct the problem.");
+            EXPECT_STREQ(e.what(), "Broker requires a UCX or single connection protocol and this port uses "
+                                   "the callback protocol.  The application is specified to be "
+                                   "non-backwards compatible.  Installing patch ZPQ*1.1*35 and activating "
+                                   "this port number for UCX connections will correct the problem.");
         }
         EXPECT_FALSE(transport.Connected);
     }
@@ -267,8 +272,7 @@ TEST_F(TransportProtocol, DebugModeCallbackShowsTheServerJobAndWaitsWithoutLimit
 
     ASSERT_GT(connect(true), 2);
     const ListenerRequest hello = server.requestsNamed("TCPconnect").at(0);
-    EXPECT_EQ(shown, QString("Start M job D EN^ZPQTCP\r\nAddr = 127.0.0.1\r\nPort = %1")
-                         .arg(hello.callbackPort));
+    EXPECT_EQ(shown, QString("Start M job D EN^ZPQTCP\r\nAddr = 127.0.0.1\r\nPort = %1").arg(hello.callbackPort));
     // A limit of one unit (20 ms) does not apply in debug mode.
     EXPECT_EQ(transport.CallServer(handle, "TEST ECHO", params, "0", 1).data, "slow but there");
 }

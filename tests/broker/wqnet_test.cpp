@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -32,8 +32,7 @@ const char Context[] = "BLIX ANTICOAGULATION CONTEXT";
 
 // A scripted server that knows the user already (no sign-on window) and
 // grants every context but the ones named in refused.
-class WQNetTest : public ::testing::Test
-{
+class WQNetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -99,7 +98,10 @@ TEST(WQNetValues, EachTypeBecomesItsParameter)
         {"large", RpcValue(1.5e20), ParamKind::Literal, "1.5E20"},
         {"small", RpcValue(2e-7), ParamKind::Literal, "2E-7"},
         {"std::string", RpcValue(std::string("abc")), ParamKind::Literal, "abc"},
-        {"reference", RpcValue(std::string("\x01" "DUZ")), ParamKind::Reference, "DUZ"},
+        {"reference",
+         RpcValue(std::string("\x01"
+                              "DUZ")),
+         ParamKind::Reference, "DUZ"},
         {"QString reference", RpcValue(QString("\x01VAR")), ParamKind::Reference, "VAR"},
         {"lone byte 1", RpcValue(std::string("\x01")), ParamKind::Reference, ""},
         {"QString", RpcValue(QString::fromUtf8("caf\u00e9")), ParamKind::Literal, "caf\xE9"},
@@ -117,7 +119,8 @@ TEST(WQNetValues, EachTypeBecomesItsParameter)
     TParams list;
     ApplyRpcValues(list, {RpcValue(twoLines), RpcValue(std::vector<std::string>{"x"})});
     EXPECT_EQ(list[0].Kind, ParamKind::List);
-    EXPECT_EQ(list[0].Mult.Entries(), (std::vector<std::pair<std::string, std::string>>{{"1", "first"}, {"2", "second"}}));
+    EXPECT_EQ(list[0].Mult.Entries(),
+              (std::vector<std::pair<std::string, std::string>>{{"1", "first"}, {"2", "second"}}));
     EXPECT_EQ(list[1].Mult.Value("1"), "x");
 }
 
@@ -169,7 +172,8 @@ TEST_F(WQNetTest, TypedValuesArriveAsTheServerReadsThem)
     CallRpc("X", {true, 2.5, 1e-14});
     EXPECT_EQ(lastNamed("X").values, (std::vector<std::string>{"1", "2.5", "0"}));
 
-    CallRpc("X", {std::string("\x01" "ZEPROGMODE")});
+    CallRpc("X", {std::string("\x01"
+                              "ZEPROGMODE")});
     EXPECT_EQ(lastNamed("X").values, std::vector<std::string>{"ZEPROGMODE"});
     EXPECT_NE(lastNamed("X").bytes.find("1010ZEPROGMODEf"), std::string::npos); // kind 1: reference
 
@@ -230,9 +234,9 @@ TEST_F(WQNetTest, CallRecordsAreLaidOutAndBoundedByTheLimit)
     ASSERT_EQ(CallLogCount(), 2);
     std::vector<std::string> record;
     GetCallLogEntry(record, 0);
-    EXPECT_EQ(record, (std::vector<std::string>{
-                          "X2", " ", CallRecordParamsLine, "literal\ttwo", "list\t", "\t(1)=l1", "\t(2)=l2",
-                          "reference\tREF", " ", CallRecordResultsLine, "r2a", "r2b"}));
+    EXPECT_EQ(record,
+              (std::vector<std::string>{"X2", " ", CallRecordParamsLine, "literal\ttwo", "list\t", "\t(1)=l1",
+                                        "\t(2)=l2", "reference\tREF", " ", CallRecordResultsLine, "r2a", "r2b"}));
     GetCallLogEntry(record, 1);
     EXPECT_EQ(record, (std::vector<std::string>{"X3", " ", CallRecordParamsLine, " ", CallRecordResultsLine, "r3"}));
     std::vector<std::string> untouched{"keep"};
@@ -433,10 +437,8 @@ TEST(WQNetCommandLine, ServerPortAndDebugWords)
         const char *server, *port;
         bool debug;
     } cases[] = {
-        {{"s=myserver", "PORT=9300"}, "myserver", "9300", false},
-        {{"S=MyServer"}, "MyServer", "", false},
-        {{"SERVER=a", "S=b", "p=1", "P=2"}, "b", "2", false},
-        {{"debug", "SHOWRPCS", "Port=x"}, "", "x", true},
+        {{"s=myserver", "PORT=9300"}, "myserver", "9300", false}, {{"S=MyServer"}, "MyServer", "", false},
+        {{"SERVER=a", "S=b", "p=1", "P=2"}, "b", "2", false},     {{"debug", "SHOWRPCS", "Port=x"}, "", "x", true},
         {{"S=host=extra", "PATIENT=101"}, "host", "", false},
     };
     for (const auto &c : cases) {

@@ -18,7 +18,7 @@ std::string patternBytes(std::size_t size)
     return bytes;
 }
 
-TEST(Crc32Update, gives_the_standard_check_value)
+TEST(Crc32Update, GivesTheStandardCheckValue)
 {
     const std::string text = "123456789";
     EXPECT_EQ(~Crc32Update(0xFFFFFFFFu, text.data(), text.size()), 0xCBF43926u);
@@ -28,12 +28,11 @@ TEST(Crc32Update, gives_the_standard_check_value)
     EXPECT_EQ(Crc32Update(0x12345678u, text.data(), 0), 0x12345678u);
 }
 
-TEST(FileCrc32, equals_the_standard_crc_of_files_of_every_block_boundary)
+TEST(FileCrc32, EqualsTheStandardCrcOfFilesOfEveryBlockBoundary)
 {
     // Expected values from an independent implementation (zlib's crc32) of
     // the byte pattern (i * 7 + 3) mod 256.
-    const struct
-    {
+    const struct {
         std::size_t size;
         std::uint32_t expected;
     } cases[] = {
@@ -48,14 +47,13 @@ TEST(FileCrc32, equals_the_standard_crc_of_files_of_every_block_boundary)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         const std::string bytes = patternBytes(c.size);
-        ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())),
-                  static_cast<qint64>(bytes.size()));
+        ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
         file.close();
         EXPECT_EQ(FileCrc32(path), c.expected);
     }
 }
 
-TEST(FileCrc32, is_zero_for_a_file_that_cannot_be_opened)
+TEST(FileCrc32, IsZeroForAFileThatCannotBeOpened)
 {
     QTemporaryDir dir;
     EXPECT_EQ(FileCrc32(dir.filePath(QStringLiteral("missing.bin"))), 0u);

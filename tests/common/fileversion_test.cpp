@@ -15,7 +15,7 @@ extern "C" const char TandeoVersionBlock[];
 
 namespace {
 
-TEST(FileVersionValue, reads_the_build_values_back_from_this_program_file)
+TEST(FileVersionValue, ReadsTheBuildValuesBackFromThisProgramFile)
 {
     const QString self = QCoreApplication::applicationFilePath();
     EXPECT_EQ(FileVersionValue(self, QStringLiteral("CompanyName")), QStringLiteral("Pandrel"));
@@ -34,8 +34,7 @@ TEST(FileVersionValue, reads_the_build_values_back_from_this_program_file)
     EXPECT_EQ(FileVersionValue(self, QString()), QString());
 }
 
-class VersionBlockFile : public ::testing::Test
-{
+class VersionBlockFile : public ::testing::Test {
 protected:
     QString write(const std::string &bytes)
     {
@@ -58,28 +57,26 @@ protected:
     int m_count = 0;
 };
 
-TEST_F(VersionBlockFile, is_empty_for_a_file_without_a_block)
+TEST_F(VersionBlockFile, IsEmptyForAFileWithoutABlock)
 {
     EXPECT_EQ(FileVersionValue(write(std::string(5000, 'x')), QStringLiteral("CompanyName")), QString());
     EXPECT_EQ(FileVersionValue(write(std::string()), QStringLiteral("CompanyName")), QString());
-    EXPECT_EQ(FileVersionValue(m_dir.filePath(QStringLiteral("missing")), QStringLiteral("CompanyName")),
-              QString());
+    EXPECT_EQ(FileVersionValue(m_dir.filePath(QStringLiteral("missing")), QStringLiteral("CompanyName")), QString());
 }
 
-TEST_F(VersionBlockFile, the_first_translation_selects_the_table)
+TEST_F(VersionBlockFile, TheFirstTranslationSelectsTheTable)
 {
-    const std::string block = std::string(100, '\x7f') + marker() +
-                              pair("\\VarFileInfo\\Translation", "041D04B0") +
+    const std::string block = std::string(100, '\x7f') + marker() + pair("\\VarFileInfo\\Translation", "041D04B0") +
                               pair("\\VarFileInfo\\Translation", "040904E4") +
                               pair("\\StringFileInfo\\040904E4\\CompanyName", "Wrong") +
-                              pair("\\StringFileInfo\\041D04B0\\CompanyName", "Right") +
-                              std::string(1, '\0') + pair("\\StringFileInfo\\041D04B0\\Comments", "after end");
+                              pair("\\StringFileInfo\\041D04B0\\CompanyName", "Right") + std::string(1, '\0') +
+                              pair("\\StringFileInfo\\041D04B0\\Comments", "after end");
     const QString path = write(block);
     EXPECT_EQ(FileVersionValue(path, QStringLiteral("CompanyName")), QStringLiteral("Right"));
     EXPECT_EQ(FileVersionValue(path, QStringLiteral("Comments")), QString());
 }
 
-TEST_F(VersionBlockFile, a_truncated_block_gives_empty_values)
+TEST_F(VersionBlockFile, ATruncatedBlockGivesEmptyValues)
 {
     const std::string block = marker() + pair("\\VarFileInfo\\Translation", "040904E4") +
                               "\\StringFileInfo\\040904E4\\CompanyName" + std::string(1, '\0') + "Pand";

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <memory>
@@ -20,15 +20,16 @@
 
 namespace {
 
-TEST(ScriptedMessageBoxes, answers_in_order_and_records_each_box_exactly)
+TEST(ScriptedMessageBoxes, AnswersInOrderAndRecordsEachBoxExactly)
 {
     ScriptedMessageBoxes boxes;
     boxes.answer(IDYES).answer(IDCANCEL);
-    EXPECT_EQ(TopmostMessageBox(QStringLiteral("Delete the note?\r\nIt cannot be undone."),
-                                QStringLiteral("Confirm"), MB_ICONQUESTION | MB_YESNO),
+    EXPECT_EQ(TopmostMessageBox(QStringLiteral("Delete the note?\r\nIt cannot be undone."), QStringLiteral("Confirm"),
+                                MB_ICONQUESTION | MB_YESNO),
               IDYES);
-    EXPECT_EQ(TopmostMessageBox(QStringLiteral("Print now?"), QStringLiteral("Letters"), MB_ICONINFORMATION | MB_OKCANCEL),
-              IDCANCEL);
+    EXPECT_EQ(
+        TopmostMessageBox(QStringLiteral("Print now?"), QStringLiteral("Letters"), MB_ICONINFORMATION | MB_OKCANCEL),
+        IDCANCEL);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Delete the note?\r\nIt cannot be undone."));
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Confirm"));
@@ -37,7 +38,7 @@ TEST(ScriptedMessageBoxes, answers_in_order_and_records_each_box_exactly)
     EXPECT_EQ(boxes.pendingAnswers(), 0u);
 }
 
-TEST(ScriptedMessageBoxes, restores_the_previous_presenter)
+TEST(ScriptedMessageBoxes, RestoresThePreviousPresenter)
 {
     MessageBoxPresenter *const outer = CurrentMessageBoxPresenter();
     {
@@ -54,12 +55,13 @@ TEST(ScriptedMessageBoxes, restores_the_previous_presenter)
     EXPECT_EQ(CurrentMessageBoxPresenter(), outer);
 }
 
-TEST(ScriptedMessageBoxes, an_unscripted_box_fails_the_test_with_a_harmless_answer)
+TEST(ScriptedMessageBoxes, AnUnscriptedBoxFailsTheTestWithAHarmlessAnswer)
 {
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedMessageBoxes boxes;
-            EXPECT_EQ(TopmostMessageBox(QStringLiteral("Quit?"), QStringLiteral("Exit"), MB_ICONQUESTION | MB_YESNO), IDNO);
+            EXPECT_EQ(TopmostMessageBox(QStringLiteral("Quit?"), QStringLiteral("Exit"), MB_ICONQUESTION | MB_YESNO),
+                      IDNO);
         },
         "unscripted message box: caption \"Exit\", flags 36, text \"Quit?\"");
     EXPECT_NONFATAL_FAILURE(
@@ -70,7 +72,7 @@ TEST(ScriptedMessageBoxes, an_unscripted_box_fails_the_test_with_a_harmless_answ
         "unscripted message box");
 }
 
-TEST(ScriptedMessageBoxes, an_answer_never_used_fails_the_test)
+TEST(ScriptedMessageBoxes, AnAnswerNeverUsedFailsTheTest)
 {
     EXPECT_NONFATAL_FAILURE(
         {
@@ -83,31 +85,30 @@ TEST(ScriptedMessageBoxes, an_answer_never_used_fails_the_test)
     tolerant.allowUnusedAnswers();
 }
 
-TEST(ScriptedMessageBoxes, a_responder_answers_the_boxes_left_over)
+TEST(ScriptedMessageBoxes, AResponderAnswersTheBoxesLeftOver)
 {
     ScriptedMessageBoxes boxes;
     boxes.answer(IDNO);
-    boxes.answerOthersWith([](const ShownMessageBox &box) { return box.flags == (MB_ICONQUESTION | MB_YESNO) ? IDYES : IDOK; });
+    boxes.answerOthersWith(
+        [](const ShownMessageBox &box) { return box.flags == (MB_ICONQUESTION | MB_YESNO) ? IDYES : IDOK; });
     EXPECT_EQ(TopmostMessageBox(QStringLiteral("a"), QString(), MB_ICONQUESTION | MB_YESNO), IDNO);
     EXPECT_EQ(TopmostMessageBox(QStringLiteral("b"), QString(), MB_ICONQUESTION | MB_YESNO), IDYES);
     EXPECT_EQ(TopmostMessageBox(QStringLiteral("c"), QString(), MB_ICONINFORMATION), IDOK);
     EXPECT_EQ(boxes.texts(), (std::vector<QString>{"a", "b", "c"}));
 }
 
-TEST(TopmostMessageBox, a_box_no_test_expected_fails_that_test)
+TEST(TopmostMessageBox, ABoxNoTestExpectedFailsThatTest)
 {
     // The test main installs this for every test.
     EXPECT_NONFATAL_FAILURE(
-        EXPECT_EQ(TopmostMessageBox(QStringLiteral("Server Error\r\nline 2"),
-                                    QStringLiteral("Oops"), MB_ICONERROR),
+        EXPECT_EQ(TopmostMessageBox(QStringLiteral("Server Error\r\nline 2"), QStringLiteral("Oops"), MB_ICONERROR),
                   IDOK),
         "unexpected message box: caption \"Oops\", flags 16, text \"Server Error\\r\\nline 2\"");
 }
 
-TEST(TopmostMessageBox, builds_buttons_and_icon_from_the_flags)
+TEST(TopmostMessageBox, BuildsButtonsAndIconFromTheFlags)
 {
-    const struct
-    {
+    const struct {
         int flags;
         QMessageBox::StandardButtons buttons;
         QMessageBox::Icon icon;
@@ -130,9 +131,8 @@ TEST(TopmostMessageBox, builds_buttons_and_icon_from_the_flags)
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Caption"));
         EXPECT_EQ(box->text(), QStringLiteral("First line\nSecond <b>line</b>"));
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
-        EXPECT_EQ(static_cast<QAbstractButton *>(box->defaultButton()), box->button(c.buttons.testFlag(QMessageBox::Yes)
-                                                        ? QMessageBox::Yes
-                                                        : QMessageBox::Ok));
+        EXPECT_EQ(static_cast<QAbstractButton *>(box->defaultButton()),
+                  box->button(c.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok));
     }
 }
 
@@ -162,8 +162,7 @@ void clickWhenShown(QMessageBox::StandardButton button)
     timer->start(5);
 }
 
-class RealMessageBox : public ::testing::Test
-{
+class RealMessageBox : public ::testing::Test {
 protected:
     void SetUp() override { m_previous = SetMessageBoxPresenter(nullptr); }
     void TearDown() override { SetMessageBoxPresenter(m_previous); }
@@ -171,24 +170,21 @@ protected:
     MessageBoxPresenter *m_previous = nullptr;
 };
 
-TEST_F(RealMessageBox, returns_the_identifier_of_the_button_clicked)
+TEST_F(RealMessageBox, ReturnsTheIdentifierOfTheButtonClicked)
 {
-    const struct
-    {
+    const struct {
         int flags;
         QMessageBox::StandardButton click;
         int expected;
     } cases[] = {
-        {36, QMessageBox::Yes, IDYES},    {36, QMessageBox::No, IDNO},
-        {65, QMessageBox::Ok, IDOK},      {65, QMessageBox::Cancel, IDCANCEL},
-        {17, QMessageBox::Cancel, IDCANCEL}, {48, QMessageBox::Ok, IDOK},
+        {36, QMessageBox::Yes, IDYES},       {36, QMessageBox::No, IDNO},         {65, QMessageBox::Ok, IDOK},
+        {65, QMessageBox::Cancel, IDCANCEL}, {17, QMessageBox::Cancel, IDCANCEL}, {48, QMessageBox::Ok, IDOK},
     };
     const ExpectModal realBoxes(QStringLiteral("Test"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.flags);
         clickWhenShown(c.click);
-        EXPECT_EQ(TopmostMessageBox(QStringLiteral("Question"), QStringLiteral("Test"), c.flags),
-                  c.expected);
+        EXPECT_EQ(TopmostMessageBox(QStringLiteral("Question"), QStringLiteral("Test"), c.flags), c.expected);
     }
 }
 
@@ -217,8 +213,8 @@ TEST(MessageBoxWithoutWidgets, WritesToStandardErrorAndAnswersTheCancellingButto
     };
     for (const auto &c : cases) {
         testing::internal::CaptureStderr();
-        const int answer = TopmostMessageBox(QStringLiteral("First line\r\nSecond line"),
-                                             QStringLiteral("Server Error"), c.flags);
+        const int answer =
+            TopmostMessageBox(QStringLiteral("First line\r\nSecond line"), QStringLiteral("Server Error"), c.flags);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Server Error: First line\nSecond line\n")
             << "flags " << c.flags;
         EXPECT_EQ(answer, c.answer) << "flags " << c.flags;

@@ -37,8 +37,7 @@ int execWithBackstop(QDialog &dialog)
 }
 
 // A window of the program's own, named in the failure by its class.
-class TfrmLookupProbe : public QDialog
-{
+class TfrmLookupProbe : public QDialog {
     Q_OBJECT
 public:
     TfrmLookupProbe() { setWindowTitle(QStringLiteral("Lookup")); }
@@ -46,8 +45,7 @@ public:
 
 TEST(ModalWatch, AnUnscriptedWindowFailsTheTestWithItsTitleAndClassAndIsRejected)
 {
-    struct Case
-    {
+    struct Case {
         std::function<QDialog *()> make;
         const char *failure;
     };
@@ -62,8 +60,8 @@ TEST(ModalWatch, AnUnscriptedWindowFailsTheTestWithItsTitleAndClassAndIsRejected
          "unexpected modal window \"Bridging Comments\" (QDialog) closed"},
         {[] { return new TfrmLookupProbe; }, "unexpected modal window \"Lookup\" (TfrmLookupProbe) closed"},
         {[] {
-             return new QMessageBox(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("Delete the note?"),
-                                    QMessageBox::Yes | QMessageBox::No);
+             return new QMessageBox(QMessageBox::Question, QStringLiteral("Confirm"),
+                                    QStringLiteral("Delete the note?"), QMessageBox::Yes | QMessageBox::No);
          },
          "unexpected modal window \"Confirm\" (QMessageBox), text \"Delete the note?\" closed"},
         {[] {

@@ -17,8 +17,7 @@ using Root = SettingsStore::Root;
 
 // Points both roots at folders of a fresh temporary directory and puts the
 // test main's folders back afterwards.
-class SettingsStoreTest : public ::testing::Test
-{
+class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -53,7 +52,7 @@ protected:
     QString m_savedSystem;
 };
 
-TEST_F(SettingsStoreTest, writes_and_reads_values_of_both_roots_separately)
+TEST_F(SettingsStoreTest, WritesAndReadsValuesOfBothRootsSeparately)
 {
     SettingsStore machine(Root::LocalMachine, QStringLiteral("Software\\Pandrel\\Broker"));
     SettingsStore user(Root::CurrentUser, QStringLiteral("Software\\Pandrel\\Broker"));
@@ -72,7 +71,7 @@ TEST_F(SettingsStoreTest, writes_and_reads_values_of_both_roots_separately)
     EXPECT_EQ(user.readInteger(QStringLiteral("ListenerPort"), -1), -1);
 }
 
-TEST_F(SettingsStoreTest, matches_key_and_value_names_without_regard_to_case)
+TEST_F(SettingsStoreTest, MatchesKeyAndValueNamesWithoutRegardToCase)
 {
     SettingsStore store(Root::LocalMachine, QStringLiteral("Software\\Pandrel\\Broker"));
     ASSERT_TRUE(store.writeString(QStringLiteral("BrokerDr"), QStringLiteral("/opt/ferrox")));
@@ -85,11 +84,14 @@ TEST_F(SettingsStoreTest, matches_key_and_value_names_without_regard_to_case)
     EXPECT_EQ(store.readString(QStringLiteral("BrokerDr")), QStringLiteral("/srv"));
 }
 
-TEST_F(SettingsStoreTest, keeps_texts_and_names_exactly)
+TEST_F(SettingsStoreTest, KeepsTextsAndNamesExactly)
 {
     SettingsStore store(Root::CurrentUser, QStringLiteral("Software\\Pandrel\\Signon"));
-    const QStringList texts{QString(), QStringLiteral("a,b"), QStringLiteral("  padded  "),
-                            QStringLiteral("caf\u00e9 \"quoted\" = ; #"), QStringLiteral("@Variant(x)"),
+    const QStringList texts{QString(),
+                            QStringLiteral("a,b"),
+                            QStringLiteral("  padded  "),
+                            QStringLiteral("caf\u00e9 \"quoted\" = ; #"),
+                            QStringLiteral("@Variant(x)"),
                             QStringLiteral("back\\slash/and%25")};
     for (int i = 0; i < texts.size(); ++i)
         ASSERT_TRUE(store.writeString(QStringLiteral("Text%1").arg(i), texts[i]));
@@ -110,7 +112,7 @@ TEST_F(SettingsStoreTest, keeps_texts_and_names_exactly)
         EXPECT_TRUE(servers.valueExists(name)) << name.toStdString();
 }
 
-TEST_F(SettingsStoreTest, lists_subkeys_and_tells_whether_a_key_exists)
+TEST_F(SettingsStoreTest, ListsSubkeysAndTellsWhetherAKeyExists)
 {
     SettingsStore broker(Root::LocalMachine, QStringLiteral("Software\\Pandrel\\Broker"));
     EXPECT_FALSE(broker.keyExists());
@@ -125,7 +127,7 @@ TEST_F(SettingsStoreTest, lists_subkeys_and_tells_whether_a_key_exists)
     EXPECT_FALSE(SettingsStore(Root::CurrentUser, QStringLiteral("Software\\Pandrel\\Broker")).keyExists());
 }
 
-TEST_F(SettingsStoreTest, deletes_values_and_reads_bad_integers_as_the_default)
+TEST_F(SettingsStoreTest, DeletesValuesAndReadsBadIntegersAsTheDefault)
 {
     SettingsStore store(Root::LocalMachine, QStringLiteral("Software\\Pandrel\\Broker"));
     ASSERT_TRUE(store.writeString(QStringLiteral("ClearParameters"), QStringLiteral("yes")));
@@ -138,7 +140,7 @@ TEST_F(SettingsStoreTest, deletes_values_and_reads_bad_integers_as_the_default)
     EXPECT_EQ(store.readString(QStringLiteral("ClearParameters"), QStringLiteral("1")), QStringLiteral("1"));
 }
 
-TEST_F(SettingsStoreTest, ignores_writes_to_a_root_that_cannot_be_written)
+TEST_F(SettingsStoreTest, IgnoresWritesToARootThatCannotBeWritten)
 {
     // The machine's folder cannot be created: a file stands where its parent
     // folder would be (this holds even for a superuser).
@@ -162,7 +164,7 @@ TEST_F(SettingsStoreTest, ignores_writes_to_a_root_that_cannot_be_written)
                     .writeString(QStringLiteral("mine,9200"), QString()));
 }
 
-TEST_F(SettingsStoreTest, a_read_only_root_still_reads)
+TEST_F(SettingsStoreTest, AReadOnlyRootStillReads)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "a superuser can write read-only files";

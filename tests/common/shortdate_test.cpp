@@ -5,34 +5,36 @@
 namespace {
 
 struct FormatGuard {
-    explicit FormatGuard(const QString &format) : previous(ShortDateFormat())
-    {
-        SetShortDateFormat(format);
-    }
+    explicit FormatGuard(const QString &format) : previous(ShortDateFormat()) { SetShortDateFormat(format); }
     ~FormatGuard() { SetShortDateFormat(previous); }
     QString previous;
 };
 
 } // namespace
 
-TEST(ShortDate, two_digit_years_fall_in_the_window_around_today)
+TEST(ShortDate, TwoDigitYearsFallInTheWindowAroundToday)
 {
     const QDate today(2026, 12, 22);
     struct Case {
         const char *text;
         QDate expected;
     } cases[] = {
-        {"03/05/15", QDate(2015, 3, 5)},  {"12/31/75", QDate(2075, 12, 31)},
-        {"01/01/76", QDate(1976, 1, 1)},  {"02/29/00", QDate(2000, 2, 29)},
-        {" 1/2/24 ", QDate(2024, 1, 2)},  {"13/01/24", QDate()},
-        {"02/30/24", QDate()},            {"03/05/2015", QDate()},
-        {"", QDate()},                    {"abc", QDate()},
+        {"03/05/15", QDate(2015, 3, 5)},
+        {"12/31/75", QDate(2075, 12, 31)},
+        {"01/01/76", QDate(1976, 1, 1)},
+        {"02/29/00", QDate(2000, 2, 29)},
+        {" 1/2/24 ", QDate(2024, 1, 2)},
+        {"13/01/24", QDate()},
+        {"02/30/24", QDate()},
+        {"03/05/2015", QDate()},
+        {"", QDate()},
+        {"abc", QDate()},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ParseShortDate(QString::fromLatin1(c.text), today), c.expected) << c.text;
 }
 
-TEST(ShortDate, formats_and_reads_back_in_the_chosen_format)
+TEST(ShortDate, FormatsAndReadsBackInTheChosenFormat)
 {
     const QDate date(2015, 3, 5);
     EXPECT_EQ(FormatShortDate(date), "03/05/15");
@@ -50,7 +52,7 @@ TEST(ShortDate, formats_and_reads_back_in_the_chosen_format)
     EXPECT_EQ(ParseDateInFormat("05-Mar-76", "dd-MMM-yy", QDate(2026, 1, 1)), QDate(1976, 3, 5));
 }
 
-TEST(ShortDate, reads_a_date_with_an_optional_time)
+TEST(ShortDate, ReadsADateWithAnOptionalTime)
 {
     const QDate today(2026, 12, 22);
     EXPECT_EQ(ParseShortDateTime("03/05/15 14:30", today), QDateTime(QDate(2015, 3, 5), QTime(14, 30)));
@@ -60,7 +62,7 @@ TEST(ShortDate, reads_a_date_with_an_optional_time)
     EXPECT_FALSE(ParseShortDateTime("", today).isValid());
 }
 
-TEST(ShortDate, today_can_be_pinned)
+TEST(ShortDate, TodayCanBePinned)
 {
     SetTodayForTesting(QDate(2020, 1, 2));
     EXPECT_EQ(Today(), QDate(2020, 1, 2));

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
 #include <QApplication>
+#include <gtest/gtest.h>
 
-TEST(TestMain, creates_an_offscreen_application)
+TEST(TestMain, CreatesAnOffscreenApplication)
 {
     ASSERT_NE(QApplication::instance(), nullptr);
     EXPECT_EQ(QApplication::platformName(), "offscreen");

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(Win1252, every_byte_survives_a_round_trip)
+TEST(Win1252, EveryByteSurvivesARoundTrip)
 {
     std::string all;
     for (int b = 0; b < 256; ++b)
@@ -23,10 +23,9 @@ TEST(Win1252, every_byte_survives_a_round_trip)
             ASSERT_NE(text.at(i), text.at(j)) << i << " and " << j;
 }
 
-TEST(Win1252, maps_the_code_page_and_its_unassigned_bytes)
+TEST(Win1252, MapsTheCodePageAndItsUnassignedBytes)
 {
-    const struct
-    {
+    const struct {
         unsigned char byte;
         char16_t character;
     } cases[] = {
@@ -42,7 +41,7 @@ TEST(Win1252, maps_the_code_page_and_its_unassigned_bytes)
     }
 }
 
-TEST(Win1252, characters_without_a_byte_become_question_marks)
+TEST(Win1252, CharactersWithoutAByteBecomeQuestionMarks)
 {
     EXPECT_EQ(UnicodeToWin1252(QStringLiteral("a\u0080b\u4e2dc\u0100")), "a?b?c?");
     // A character beyond the basic plane is one character, so one "?".
@@ -53,7 +52,7 @@ TEST(Win1252, characters_without_a_byte_become_question_marks)
     EXPECT_EQ(Win1252ToUnicode(std::string()), QString());
 }
 
-TEST(Win1252, converts_text_with_embedded_nul_bytes)
+TEST(Win1252, ConvertsTextWithEmbeddedNulBytes)
 {
     const std::string bytes("a\0b", 3);
     const QString text = Win1252ToUnicode(bytes);

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMetaEnum>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,8 +31,7 @@ using Events = std::vector<std::string>;
 
 // A dialog with the combo box, another edit to move the focus to, and a
 // default button.
-class ComboTest : public ::testing::Test
-{
+class ComboTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -54,17 +53,13 @@ protected:
         QObject::connect(combo, &TWQComboBox::OnDropDownClose, log("OnDropDownClose"));
         QObject::connect(combo, &TWQComboBox::OnEnter, log("OnEnter"));
         QObject::connect(combo, &TWQComboBox::OnExit, log("OnExit"));
-        QObject::connect(combo, &TWQComboBox::OnKeyDown,
-                         [this](int &key, Qt::KeyboardModifiers) {
-                             events.push_back(std::string("OnKeyDown ") +
-                                             QMetaEnum::fromType<Qt::Key>().valueToKey(key));
-                         });
-        QObject::connect(combo, &TWQComboBox::OnKeyPress, [this](QChar &key) {
-            events.push_back("OnKeyPress " + QString(key).toStdString());
+        QObject::connect(combo, &TWQComboBox::OnKeyDown, [this](int &key, Qt::KeyboardModifiers) {
+            events.push_back(std::string("OnKeyDown ") + QMetaEnum::fromType<Qt::Key>().valueToKey(key));
         });
-        QObject::connect(combo, &TWQComboBox::OnKeyUp, [this](int &, Qt::KeyboardModifiers) {
-            events.push_back("OnKeyUp");
-        });
+        QObject::connect(combo, &TWQComboBox::OnKeyPress,
+                         [this](QChar &key) { events.push_back("OnKeyPress " + QString(key).toStdString()); });
+        QObject::connect(combo, &TWQComboBox::OnKeyUp,
+                         [this](int &, Qt::KeyboardModifiers) { events.push_back("OnKeyUp"); });
     }
 
     void TearDown() override
@@ -96,10 +91,7 @@ protected:
 
     void type(const QString &text) { QTest::keyClicks(combo->Edit(), text); }
     void key(Qt::Key k) { QTest::keyClick(combo->Edit(), k); }
-    QPoint rowCentre(int row) const
-    {
-        return combo->List()->visualItemRect(combo->List()->item(row)).center();
-    }
+    QPoint rowCentre(int row) const { return combo->List()->visualItemRect(combo->List()->item(row)).center(); }
 
     std::unique_ptr<QDialog> dialog;
     TWQComboBox *combo = nullptr;
@@ -108,7 +100,7 @@ protected:
     Events events;
 };
 
-TEST_F(ComboTest, list_only_combo_completes_and_refuses_typed_text)
+TEST_F(ComboTest, ListOnlyComboCompletesAndRefusesTypedText)
 {
     combo->setListItemsOnly(true);
     combo->Items.Assign(QStringList{"1", "2", "2.5"});
@@ -143,7 +135,7 @@ TEST_F(ComboTest, list_only_combo_completes_and_refuses_typed_text)
     EXPECT_EQ(changes(), Events{});
 }
 
-TEST_F(ComboTest, free_combo_completes_and_keeps_text_that_matches_nothing)
+TEST_F(ComboTest, FreeComboCompletesAndKeepsTextThatMatchesNothing)
 {
     combo->Items.Assign(QStringList{"A Fib", "A Flutter"});
     showActive();
@@ -164,7 +156,7 @@ TEST_F(ComboTest, free_combo_completes_and_keeps_text_that_matches_nothing)
     EXPECT_EQ(events, (Events{"OnKeyDown Key_X", "OnKeyPress x", "OnChange", "OnKeyUp"}));
 }
 
-TEST_F(ComboTest, backspace_removes_the_completion_then_a_character)
+TEST_F(ComboTest, BackspaceRemovesTheCompletionThenACharacter)
 {
     combo->Items.Assign(QStringList{"A Fib", "A Flutter"});
     showActive();
@@ -175,7 +167,7 @@ TEST_F(ComboTest, backspace_removes_the_completion_then_a_character)
     EXPECT_EQ(combo->ItemIndex(), 0);
 }
 
-TEST_F(ComboTest, clearing_the_text_deselects_and_fires_on_change)
+TEST_F(ComboTest, ClearingTheTextDeselectsAndFiresOnChange)
 {
     combo->Items.Assign(QStringList{"A Fib", "A Flutter"});
     showActive();
@@ -196,7 +188,7 @@ TEST_F(ComboTest, clearing_the_text_deselects_and_fires_on_change)
     EXPECT_EQ(changes(), Events{"OnChange"});
 }
 
-TEST_F(ComboTest, text_setter_empties_a_list_only_combo_and_leaves_a_free_one)
+TEST_F(ComboTest, TextSetterEmptiesAListOnlyComboAndLeavesAFreeOne)
 {
     combo->Items.Assign(QStringList{"1", "2", "2.5"});
     combo->setItemIndex(1);
@@ -212,7 +204,7 @@ TEST_F(ComboTest, text_setter_empties_a_list_only_combo_and_leaves_a_free_one)
     EXPECT_EQ(changes(), Events{"OnChange"});
 }
 
-TEST_F(ComboTest, set_text_and_lookup_looks_up_as_if_typed)
+TEST_F(ComboTest, SetTextAndLookupLooksUpAsIfTyped)
 {
     combo->Items.Assign(QStringList{"A Fib", "A Flutter"});
     combo->SetTextAndLookup("a fl");
@@ -222,7 +214,7 @@ TEST_F(ComboTest, set_text_and_lookup_looks_up_as_if_typed)
     EXPECT_EQ(changes(), Events{"OnChange"});
 }
 
-TEST_F(ComboTest, select_by_first_piece_without_a_match_empties_the_edit)
+TEST_F(ComboTest, SelectByFirstPieceWithoutAMatchEmptiesTheEdit)
 {
     combo->setPieces("2");
     combo->Items.Assign(QStringList{"10^Ten", "20^Twenty"});
@@ -233,7 +225,7 @@ TEST_F(ComboTest, select_by_first_piece_without_a_match_empties_the_edit)
     EXPECT_EQ(combo->Text(), "");
 }
 
-TEST_F(ComboTest, chars_need_match_delays_the_lookup)
+TEST_F(ComboTest, CharsNeedMatchDelaysTheLookup)
 {
     combo->setCharsNeedMatch(0);
     EXPECT_EQ(combo->CharsNeedMatch(), 1);
@@ -260,7 +252,7 @@ TEST_F(ComboTest, chars_need_match_delays_the_lookup)
     EXPECT_EQ(combo->ItemIndex(), 0);
 }
 
-TEST_F(ComboTest, max_length_limits_the_edit)
+TEST_F(ComboTest, MaxLengthLimitsTheEdit)
 {
     combo->setMaxLength(4);
     EXPECT_EQ(combo->MaxLength(), 4);
@@ -271,7 +263,7 @@ TEST_F(ComboTest, max_length_limits_the_edit)
     EXPECT_EQ(combo->MaxLength(), 0);
 }
 
-TEST_F(ComboTest, key_press_handler_can_swallow_or_replace_a_character)
+TEST_F(ComboTest, KeyPressHandlerCanSwallowOrReplaceACharacter)
 {
     QObject::connect(combo, &TWQComboBox::OnKeyPress, [](QChar &key) {
         if (key == QLatin1Char('x'))
@@ -284,7 +276,7 @@ TEST_F(ComboTest, key_press_handler_can_swallow_or_replace_a_character)
     EXPECT_EQ(combo->Text(), "b");
 }
 
-TEST_F(ComboTest, drop_down_is_only_as_tall_as_its_items)
+TEST_F(ComboTest, DropDownIsOnlyAsTallAsItsItems)
 {
     combo->Items.Assign(QStringList{"one", "two", "three"});
     EXPECT_EQ(combo->DropDownCount(), 8);
@@ -316,17 +308,16 @@ TEST_F(ComboTest, drop_down_is_only_as_tall_as_its_items)
     combo->setDropDownOpen(false);
 }
 
-TEST_F(ComboTest, items_added_on_drop_down_count_for_the_height)
+TEST_F(ComboTest, ItemsAddedOnDropDownCountForTheHeight)
 {
-    QObject::connect(combo, &TWQComboBox::OnDropDown,
-                     [this] { combo->Items.Assign(QStringList{"a", "b"}); });
+    QObject::connect(combo, &TWQComboBox::OnDropDown, [this] { combo->Items.Assign(QStringList{"a", "b"}); });
     showActive();
     combo->setDropDownOpen(true);
     EXPECT_EQ(combo->DropPanel()->height(), 2 * combo->ItemHeight() + 5);
     combo->setDropDownOpen(false);
 }
 
-TEST_F(ComboTest, down_key_opens_the_list_and_chooses_as_a_click)
+TEST_F(ComboTest, DownKeyOpensTheListAndChoosesAsAClick)
 {
     combo->setPieces("2");
     combo->Items.Assign(QStringList{"1^One", "2^Two", "3^Three"});
@@ -335,8 +326,7 @@ TEST_F(ComboTest, down_key_opens_the_list_and_chooses_as_a_click)
     EXPECT_TRUE(combo->DropDownOpen());
     EXPECT_EQ(combo->ItemIndex(), 0);
     EXPECT_EQ(combo->Text(), "One");
-    EXPECT_EQ(events, (Events{"OnKeyDown Key_Down", "OnDropDown", "OnClick", "OnChange",
-                              "OnKeyUp"}));
+    EXPECT_EQ(events, (Events{"OnKeyDown Key_Down", "OnDropDown", "OnClick", "OnChange", "OnKeyUp"}));
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     key(Qt::Key_Down); // clamped to the last item
@@ -348,7 +338,7 @@ TEST_F(ComboTest, down_key_opens_the_list_and_chooses_as_a_click)
     combo->setDropDownOpen(false);
 }
 
-TEST_F(ComboTest, enter_chooses_closes_and_reaches_the_default_button)
+TEST_F(ComboTest, EnterChoosesClosesAndReachesTheDefaultButton)
 {
     QSignalSpy clicked(ok, &QPushButton::clicked);
     combo->Items.Assign(QStringList{"A Fib", "A Flutter"});
@@ -371,7 +361,7 @@ TEST_F(ComboTest, enter_chooses_closes_and_reaches_the_default_button)
     EXPECT_EQ(clicked.count(), 2);
 }
 
-TEST_F(ComboTest, escape_reaches_the_dialog)
+TEST_F(ComboTest, EscapeReachesTheDialog)
 {
     QSignalSpy rejected(dialog.get(), &QDialog::rejected);
     showActive();
@@ -381,7 +371,7 @@ TEST_F(ComboTest, escape_reaches_the_dialog)
     EXPECT_EQ(events.at(1), "OnKeyPress \x1b");
 }
 
-TEST_F(ComboTest, tab_leaves_the_combo_closing_its_list)
+TEST_F(ComboTest, TabLeavesTheComboClosingItsList)
 {
     combo->Items.Assign(QStringList{"a", "b"});
     showActive();
@@ -421,7 +411,7 @@ TEST_F(ComboTest, DeletingTheFocusedOpenComboLeavesTheDialogWorking)
     EXPECT_EQ(other->text(), "x");
 }
 
-TEST_F(ComboTest, clicking_an_item_chooses_it_and_release_closes_the_list)
+TEST_F(ComboTest, ClickingAnItemChoosesItAndReleaseClosesTheList)
 {
     combo->setPieces("2");
     combo->Items.Assign(QStringList{"1^One", "2^Two", "3^Three"});
@@ -441,7 +431,7 @@ TEST_F(ComboTest, clicking_an_item_chooses_it_and_release_closes_the_list)
     EXPECT_EQ(changes(), (Events{"OnClick", "OnChange", "OnDropDownClose"}));
 }
 
-TEST_F(ComboTest, button_toggles_the_list_and_a_press_elsewhere_closes_it)
+TEST_F(ComboTest, ButtonTogglesTheListAndAPressElsewhereClosesIt)
 {
     combo->Items.Assign(QStringList{"a", "b"});
     showActive();
@@ -459,8 +449,7 @@ TEST_F(ComboTest, button_toggles_the_list_and_a_press_elsewhere_closes_it)
 }
 
 // Counts the tool tip requests that reach a widget.
-class ToolTipCounter : public QObject
-{
+class ToolTipCounter : public QObject {
 public:
     int count = 0;
     bool eventFilter(QObject *, QEvent *event) override
@@ -471,7 +460,7 @@ public:
     }
 };
 
-TEST_F(ComboTest, hints_of_the_form_pause_while_the_mouse_is_over_the_open_list)
+TEST_F(ComboTest, HintsOfTheFormPauseWhileTheMouseIsOverTheOpenList)
 {
     combo->Items.Assign(QStringList{"a", "b"});
     ok->setToolTip("Accept");
@@ -487,8 +476,8 @@ TEST_F(ComboTest, hints_of_the_form_pause_while_the_mouse_is_over_the_open_list)
     EXPECT_EQ(counter.count, 1); // not before the mouse is over the list
 
     QWidget *viewport = combo->List()->viewport();
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), viewport->mapToGlobal(QPointF(5, 5)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), viewport->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     askForHint();
     EXPECT_EQ(counter.count, 1);
@@ -498,7 +487,7 @@ TEST_F(ComboTest, hints_of_the_form_pause_while_the_mouse_is_over_the_open_list)
     EXPECT_EQ(counter.count, 2);
 }
 
-TEST_F(ComboTest, simple_style_shows_the_list_beneath_the_edit)
+TEST_F(ComboTest, SimpleStyleShowsTheListBeneathTheEdit)
 {
     combo->setStyle(wqcsSimple);
     combo->setGeometry(10, 10, 200, 150);
@@ -519,7 +508,7 @@ TEST_F(ComboTest, simple_style_shows_the_list_beneath_the_edit)
     EXPECT_EQ(combo->Text(), "b");
 }
 
-TEST_F(ComboTest, caption_names_the_combo_for_screen_readers)
+TEST_F(ComboTest, CaptionNamesTheComboForScreenReaders)
 {
     combo->setCaption("Choose a Patient whose Tandeo Record is locked.");
     EXPECT_EQ(combo->Caption(), "Choose a Patient whose Tandeo Record is locked.");

@@ -26,8 +26,7 @@ static void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-class ListBoxTest : public ::testing::Test
-{
+class ListBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -56,7 +55,7 @@ protected:
 
 using Events = std::vector<std::string>;
 
-TEST_F(ListBoxTest, items_keep_records_display_texts_and_objects_in_step)
+TEST_F(ListBoxTest, ItemsKeepRecordsDisplayTextsAndObjectsInStep)
 {
     QObject a, b, c;
     list->setPieces("2");
@@ -96,7 +95,7 @@ TEST_F(ListBoxTest, items_keep_records_display_texts_and_objects_in_step)
     EXPECT_THROW(list->Items.Insert(2, "x"), EWQListError);
 }
 
-TEST_F(ListBoxTest, index_of_compares_display_texts_not_records)
+TEST_F(ListBoxTest, IndexOfComparesDisplayTextsNotRecords)
 {
     list->setPieces("2,3");
     list->Items.Add("7^ALPHA^BETA");
@@ -106,7 +105,7 @@ TEST_F(ListBoxTest, index_of_compares_display_texts_not_records)
     EXPECT_EQ(list->Items.IndexOf("alpha beta"), 0);
 }
 
-TEST_F(ListBoxTest, pieces_tab_positions_and_delimiter_rebuild_display_texts)
+TEST_F(ListBoxTest, PiecesTabPositionsAndDelimiterRebuildDisplayTexts)
 {
     QObject tag;
     list->Items.AddObject("7^ALPHA^BETA", &tag);
@@ -122,12 +121,10 @@ TEST_F(ListBoxTest, pieces_tab_positions_and_delimiter_rebuild_display_texts)
     // BETA is drawn at the first tab stop when ALPHA ends before it, else at
     // the next one.
     const QFontMetrics metrics(list->font());
-    const auto segments =
-        WQList::layoutTabbedText(list->Items.DisplayText(0), metrics, list->PixelTabStops(), cw);
+    const auto segments = WQList::layoutTabbedText(list->Items.DisplayText(0), metrics, list->PixelTabStops(), cw);
     ASSERT_EQ(segments.size(), 2);
     EXPECT_EQ(segments[1].text, "BETA");
-    EXPECT_EQ(segments[1].x,
-              metrics.horizontalAdvance("ALPHA") < 5 * cw ? 5 * cw : 45 * cw);
+    EXPECT_EQ(segments[1].x, metrics.horizontalAdvance("ALPHA") < 5 * cw ? 5 * cw : 45 * cw);
 
     list->setDelimiter(QLatin1Char('|'));
     EXPECT_EQ(list->Items.DisplayText(0), ""); // no piece 2 or 3 with this delimiter
@@ -139,7 +136,7 @@ TEST_F(ListBoxTest, pieces_tab_positions_and_delimiter_rebuild_display_texts)
     EXPECT_EQ(list->Items.DisplayText(0), "7|GAMMA|DELTA");
 }
 
-TEST_F(ListBoxTest, tab_positions_out_of_order_raise_and_keep_the_old_ones)
+TEST_F(ListBoxTest, TabPositionsOutOfOrderRaiseAndKeepTheOldOnes)
 {
     list->setPieces("2,3");
     list->Items.Add("7^ALPHA^BETA");
@@ -160,7 +157,7 @@ TEST_F(ListBoxTest, tab_positions_out_of_order_raise_and_keep_the_old_ones)
     EXPECT_EQ(list->Items.DisplayText(0), "ALPHA BETA");
 }
 
-TEST_F(ListBoxTest, pixel_stops_follow_the_font_unless_given_in_pixels)
+TEST_F(ListBoxTest, PixelStopsFollowTheFontUnlessGivenInPixels)
 {
     list->setTabPositions("5,-45");
     QFont big = list->font();
@@ -173,7 +170,7 @@ TEST_F(ListBoxTest, pixel_stops_follow_the_font_unless_given_in_pixels)
     EXPECT_EQ(list->PixelTabStops(), (QList<int>{5, -45}));
 }
 
-TEST_F(ListBoxTest, sorted_list_places_items_by_display_text_ignoring_case)
+TEST_F(ListBoxTest, SortedListPlacesItemsByDisplayTextIgnoringCase)
 {
     QObject b;
     list->setPieces("2");
@@ -194,7 +191,7 @@ TEST_F(ListBoxTest, sorted_list_places_items_by_display_text_ignoring_case)
     EXPECT_EQ(unsorted.ItemIndex(), 2);
 }
 
-TEST_F(ListBoxTest, on_change_fires_whenever_the_item_index_changes)
+TEST_F(ListBoxTest, OnChangeFiresWheneverTheItemIndexChanges)
 {
     list->Items.Assign(QStringList{"a", "b", "c"});
     EXPECT_EQ(list->ItemIndex(), -1);
@@ -222,7 +219,7 @@ TEST_F(ListBoxTest, on_change_fires_whenever_the_item_index_changes)
     EXPECT_EQ(events.size(), 6u);
 }
 
-TEST_F(ListBoxTest, select_by_first_piece_matches_exactly_from_the_top)
+TEST_F(ListBoxTest, SelectByFirstPieceMatchesExactlyFromTheTop)
 {
     list->Items.Assign(QStringList{"10^Ten", "abc^Lower", "ABC^Upper", "ABC^Again"});
     EXPECT_EQ(list->SelectByFirstPiece("ABC"), 2);
@@ -232,7 +229,7 @@ TEST_F(ListBoxTest, select_by_first_piece_matches_exactly_from_the_top)
     EXPECT_EQ(list->ItemIndex(), 2); // left alone
 }
 
-TEST_F(ListBoxTest, keys_move_the_selection_and_enter_or_space_click)
+TEST_F(ListBoxTest, KeysMoveTheSelectionAndEnterOrSpaceClick)
 {
     QStringList records;
     for (int i = 0; i < 30; ++i)
@@ -243,16 +240,14 @@ TEST_F(ListBoxTest, keys_move_the_selection_and_enter_or_space_click)
     ASSERT_EQ(page, list->viewport()->height() / list->ItemHeight() - 1);
     ASSERT_GT(page, 1);
 
-    struct Step
-    {
+    struct Step {
         Qt::Key key;
         int expected;
     };
     const Step steps[] = {
-        {Qt::Key_Down, 0},        {Qt::Key_Down, 1},   {Qt::Key_Right, 2},
-        {Qt::Key_Left, 1},        {Qt::Key_Up, 0},     {Qt::Key_Up, 0},
-        {Qt::Key_PageDown, page}, {Qt::Key_PageDown, 2 * page}, {Qt::Key_PageUp, page},
-        {Qt::Key_End, 29},        {Qt::Key_PageDown, 29}, {Qt::Key_Home, 0},
+        {Qt::Key_Down, 0},      {Qt::Key_Down, 1}, {Qt::Key_Right, 2},       {Qt::Key_Left, 1},
+        {Qt::Key_Up, 0},        {Qt::Key_Up, 0},   {Qt::Key_PageDown, page}, {Qt::Key_PageDown, 2 * page},
+        {Qt::Key_PageUp, page}, {Qt::Key_End, 29}, {Qt::Key_PageDown, 29},   {Qt::Key_Home, 0},
         {Qt::Key_PageUp, 0},
     };
     for (const Step &step : steps) {
@@ -270,7 +265,7 @@ TEST_F(ListBoxTest, keys_move_the_selection_and_enter_or_space_click)
     EXPECT_EQ(list->ItemIndex(), 29);
 }
 
-TEST_F(ListBoxTest, enter_in_a_list_box_also_reaches_the_dialog_default_button)
+TEST_F(ListBoxTest, EnterInAListBoxAlsoReachesTheDialogDefaultButton)
 {
     QDialog dialog;
     auto *box = new TWQListBox(&dialog);
@@ -290,7 +285,7 @@ TEST_F(ListBoxTest, enter_in_a_list_box_also_reaches_the_dialog_default_button)
     EXPECT_EQ(clicked.count(), 1);
 }
 
-TEST_F(ListBoxTest, mouse_selects_on_press_and_clicks_on_release)
+TEST_F(ListBoxTest, MouseSelectsOnPressAndClicksOnRelease)
 {
     list->Items.Assign(QStringList{"a", "b", "c"});
     showActive();
@@ -304,7 +299,7 @@ TEST_F(ListBoxTest, mouse_selects_on_press_and_clicks_on_release)
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(ListBoxTest, caption_is_the_accessible_label_of_the_list)
+TEST_F(ListBoxTest, CaptionIsTheAccessibleLabelOfTheList)
 {
     list->setObjectName("lbCoSign");
     list->setCaption("Select the co-signer");
@@ -331,8 +326,7 @@ TEST_F(ListBoxTest, caption_is_the_accessible_label_of_the_list)
     EXPECT_EQ(label->parentWidget(), &other);
 }
 
-class ItemTipTest : public ListBoxTest
-{
+class ItemTipTest : public ListBoxTest {
 protected:
     void SetUp() override
     {
@@ -346,15 +340,15 @@ protected:
 
     void moveTo(const QPoint &pos)
     {
-        QMouseEvent move(QEvent::MouseMove, pos, list->viewport()->mapToGlobal(pos),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, pos, list->viewport()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(list->viewport(), &move);
     }
 
     TItemTip *tip = TItemTip::Shared();
 };
 
-TEST_F(ItemTipTest, shows_the_whole_display_text_exactly_over_the_row)
+TEST_F(ItemTipTest, ShowsTheWholeDisplayTextExactlyOverTheRow)
 {
     moveTo(rowCentre(0));
     ASSERT_TRUE(tip->isVisible());
@@ -367,13 +361,12 @@ TEST_F(ItemTipTest, shows_the_whole_display_text_exactly_over_the_row)
 
     moveTo(rowCentre(1)); // wider than the list: its own width + 4
     EXPECT_EQ(tip->Row(), 1);
-    const int textWidth = WQList::tabbedTextWidth(list->Items.DisplayText(1),
-                                                  QFontMetrics(list->font()),
+    const int textWidth = WQList::tabbedTextWidth(list->Items.DisplayText(1), QFontMetrics(list->font()),
                                                   list->PixelTabStops(), list->CharWidth());
     EXPECT_EQ(tip->width(), textWidth + TWQListBox::TextMargin + 4);
 }
 
-TEST_F(ItemTipTest, hides_on_key_press_mouse_press_and_leaving)
+TEST_F(ItemTipTest, HidesOnKeyPressMousePressAndLeaving)
 {
     moveTo(rowCentre(0));
     ASSERT_TRUE(tip->isVisible());
@@ -406,7 +399,7 @@ TEST_F(ItemTipTest, hides_on_key_press_mouse_press_and_leaving)
     EXPECT_FALSE(tip->isVisible());
 }
 
-TEST_F(ItemTipTest, waits_for_the_hint_delay_when_the_list_shows_hints)
+TEST_F(ItemTipTest, WaitsForTheHintDelayWhenTheListShowsHints)
 {
     list->setShowHint(true);
     moveTo(rowCentre(0));

@@ -17,8 +17,7 @@ namespace {
 
 // A panel as a form builds it: 200 x 100 with a button, a label and a group
 // box holding an edit.
-struct PanelForm
-{
+struct PanelForm {
     PanelForm()
     {
         panel->setGeometry(0, 0, 200, 100);
@@ -35,7 +34,7 @@ struct PanelForm
     QPushButton *inner = new QPushButton("Next", group);
 };
 
-TEST(WQAutoPanel, keeps_children_in_proportion_after_a_resize)
+TEST(WQAutoPanel, KeepsChildrenInProportionAfterAResize)
 {
     PanelForm form;
     form.panel->RecordProportions();
@@ -58,7 +57,7 @@ TEST(WQAutoPanel, keeps_children_in_proportion_after_a_resize)
     EXPECT_EQ(form.button->geometry(), QRect(20, 10, 100, 30));
 }
 
-TEST(WQAutoPanel, records_on_its_first_resize_when_the_form_did_not)
+TEST(WQAutoPanel, RecordsOnItsFirstResizeWhenTheFormDidNot)
 {
     PanelForm form;
     form.panel->show(); // the first resize records the designed proportions
@@ -68,7 +67,7 @@ TEST(WQAutoPanel, records_on_its_first_resize_when_the_form_did_not)
     EXPECT_EQ(form.button->geometry(), QRect(40, 20, 200, 60));
 }
 
-TEST(WQAutoPanel, takes_the_childrens_extent_when_a_layout_will_size_it)
+TEST(WQAutoPanel, TakesTheChildrensExtentWhenALayoutWillSizeIt)
 {
     // Placed in a layout, a panel has no size of its own before it is shown.
     TWQAutoPanel panel;
@@ -82,7 +81,7 @@ TEST(WQAutoPanel, takes_the_childrens_extent_when_a_layout_will_size_it)
     EXPECT_TRUE(panel.property(KeepsChildrenInProportionProperty).toBool());
 }
 
-TEST(WQAutoPanel, leaves_children_to_a_layout_it_was_given)
+TEST(WQAutoPanel, LeavesChildrenToALayoutItWasGiven)
 {
     TWQAutoPanel panel;
     auto *layout = new QHBoxLayout(&panel);
@@ -98,7 +97,7 @@ TEST(WQAutoPanel, leaves_children_to_a_layout_it_was_given)
     EXPECT_EQ(button->width(), layout->contentsRect().width());
 }
 
-TEST(TCaptionEdit, caption_is_the_accessible_label_of_the_edit)
+TEST(TCaptionEdit, CaptionIsTheAccessibleLabelOfTheEdit)
 {
     QWidget form;
     auto *edit = new TCaptionEdit(&form);

@@ -10,14 +10,13 @@
 
 namespace {
 
-struct PieceListCase
-{
+struct PieceListCase {
     const char *name;
     QString text;
     QList<int> expected;
 };
 
-TEST(WQListPieces, parses_piece_numbers)
+TEST(WQListPieces, ParsesPieceNumbers)
 {
     QString fortyOne;
     QList<int> forty;
@@ -39,8 +38,7 @@ TEST(WQListPieces, parses_piece_numbers)
         EXPECT_EQ(WQList::parsePieceList(c.text), c.expected) << c.name;
 }
 
-struct DisplayCase
-{
+struct DisplayCase {
     const char *name;
     QString record;
     QString pieces;
@@ -48,7 +46,7 @@ struct DisplayCase
     QString expected;
 };
 
-TEST(WQListPieces, builds_display_text_from_record)
+TEST(WQListPieces, BuildsDisplayTextFromRecord)
 {
     const DisplayCase cases[] = {
         {"chosen pieces with blanks", "7^ALPHA^BETA", "2,3", false, "ALPHA BETA"},
@@ -61,36 +59,29 @@ TEST(WQListPieces, builds_display_text_from_record)
         {"trailing blanks of a piece trimmed", "7^A  ", "2", false, "A"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(WQList::displayText(c.record, QLatin1Char('^'),
-                                      WQList::parsePieceList(c.pieces), c.tabbed),
+        EXPECT_EQ(WQList::displayText(c.record, QLatin1Char('^'), WQList::parsePieceList(c.pieces), c.tabbed),
                   c.expected)
             << c.name;
     }
     EXPECT_EQ(WQList::displayText("a|b|c", QLatin1Char('|'), {3, 1}, false), "c a");
 }
 
-struct TabCase
-{
+struct TabCase {
     const char *text;
     QList<int> expected;
 };
 
-TEST(WQListTabs, parses_rising_positions)
+TEST(WQListTabs, ParsesRisingPositions)
 {
     const TabCase cases[] = {
-        {"5,45", {5, 45}},
-        {"", {}},
-        {" 5 , 45 ", {5, 45}},
-        {"0,5,0,45", {5, 45}},
-        {"5,-45", {5, -45}},
-        {"-5,45", {-5, 45}},
-        {"5,-5", {5, -5}}, // same width, but not the same position
+        {"5,45", {5, 45}},   {"", {}},          {" 5 , 45 ", {5, 45}}, {"0,5,0,45", {5, 45}}, {"5,-45", {5, -45}},
+        {"-5,45", {-5, 45}}, {"5,-5", {5, -5}}, // same width, but not the same position
     };
     for (const auto &c : cases)
         EXPECT_EQ(WQList::parseTabPositions(c.text), c.expected) << c.text;
 }
 
-TEST(WQListTabs, refuses_positions_that_do_not_rise)
+TEST(WQListTabs, RefusesPositionsThatDoNotRise)
 {
     for (const char *text : {"45,5", "5,5", "-5,-5", "-10,5", "5,45,-44"}) {
         try {
@@ -103,20 +94,20 @@ TEST(WQListTabs, refuses_positions_that_do_not_rise)
     EXPECT_THROW(WQList::parseTabPositions("5,x"), EWQListError);
 }
 
-TEST(WQListTabs, character_width_is_truncated_average_plus_one)
+TEST(WQListTabs, CharacterWidthIsTruncatedAveragePlusOne)
 {
     for (int size : {8, 11, 17}) {
         QFont font;
         font.setPixelSize(size);
-        const int letters = QFontMetrics(font).horizontalAdvance(
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        const int letters =
+            QFontMetrics(font).horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
         EXPECT_EQ(WQList::charWidth(font), letters / 52 + 1) << size;
     }
     EXPECT_EQ(WQList::pixelTabStops({5, -45}, false, 7), (QList<int>{35, -315}));
     EXPECT_EQ(WQList::pixelTabStops({5, -45}, true, 7), (QList<int>{5, -45}));
 }
 
-TEST(WQListTabs, lays_out_parts_at_tab_stops)
+TEST(WQListTabs, LaysOutPartsAtTabStops)
 {
     QFont font;
     font.setPixelSize(12);
@@ -138,8 +129,7 @@ TEST(WQListTabs, lays_out_parts_at_tab_stops)
     EXPECT_EQ(xs("AB\tCD", {-200}), (QList<int>{0, 200 - metrics.horizontalAdvance("CD")}));
     // Past the last stop: the next multiple of eight characters.
     EXPECT_EQ(xs("A\tB\tC", {10}), (QList<int>{0, 10, 8 * cw}));
-    EXPECT_EQ(WQList::tabbedTextWidth("AB\tCD", metrics, {100}, cw),
-              100 + metrics.horizontalAdvance("CD"));
+    EXPECT_EQ(WQList::tabbedTextWidth("AB\tCD", metrics, {100}, cw), 100 + metrics.horizontalAdvance("CD"));
 }
 
 } // namespace

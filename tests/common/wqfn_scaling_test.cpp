@@ -28,24 +28,21 @@ QFont pixelFont(int pixels)
     return font;
 }
 
-TEST(Scaling, rounds_half_up)
+TEST(Scaling, RoundsHalfUp)
 {
-    const struct
-    {
+    const struct {
         int value;
         double newMeasure;
         double oldMeasure;
         int expected;
     } cases[] = {
-        {5, 13, 10, 7},   // 6.5
-        {3, 15, 10, 5},   // 4.5: half up, not to even
-        {1, 15, 10, 2},   // 1.5
-        {1, 13, 10, 1},   // 1.3
-        {3, 13, 10, 4},   // 3.9
-        {4, 13, 10, 5},   // 5.2
-        {100, 10, 10, 100},
-        {0, 13, 10, 0},
-        {7, 0, 10, 7},    // no measure: unchanged
+        {5, 13, 10, 7},                                    // 6.5
+        {3, 15, 10, 5},                                    // 4.5: half up, not to even
+        {1, 15, 10, 2},                                    // 1.5
+        {1, 13, 10, 1},                                    // 1.3
+        {3, 13, 10, 4},                                    // 3.9
+        {4, 13, 10, 5},                                    // 5.2
+        {100, 10, 10, 100}, {0, 13, 10, 0}, {7, 0, 10, 7}, // no measure: unchanged
         {7, 13, 0, 7},
     };
     for (const auto &c : cases) {
@@ -54,7 +51,7 @@ TEST(Scaling, rounds_half_up)
     }
 }
 
-TEST(Scaling, vertical_scaling_uses_the_fonts_pixel_heights)
+TEST(Scaling, VerticalScalingUsesTheFontsPixelHeights)
 {
     const QFont ten = pixelFont(10);
     const QFont fifteen = pixelFont(15);
@@ -67,7 +64,7 @@ TEST(Scaling, vertical_scaling_uses_the_fonts_pixel_heights)
     EXPECT_GT(ScaleHorizontal(ten, fifteen, 100), 120);
 }
 
-TEST(Scaling, average_char_width_and_text_extent_follow_the_font)
+TEST(Scaling, AverageCharWidthAndTextExtentFollowTheFont)
 {
     EXPECT_GT(AverageCharWidth(pixelFont(20)), AverageCharWidth(pixelFont(10)));
     EXPECT_EQ(TextWidthOfFont(pixelFont(10), QString()), 0);
@@ -77,21 +74,19 @@ TEST(Scaling, average_char_width_and_text_extent_follow_the_font)
     EXPECT_EQ(TextHeightOfFont(pixelFont(400), QStringLiteral("Ag")), 255);
 }
 
-TEST(KeepInsideWorkArea, moves_then_clips_into_the_work_area)
+TEST(KeepInsideWorkArea, MovesThenClipsIntoTheWorkArea)
 {
-    const QRect area(0, 30, 1000, 770);  // a task bar along the top
-    const struct
-    {
+    const QRect area(0, 30, 1000, 770); // a task bar along the top
+    const struct {
         QRect rect;
         QRect expected;
     } cases[] = {
-        {{100, 100, 200, 200}, {100, 100, 200, 200}},
-        {{100, 700, 200, 200}, {100, 600, 200, 200}},   // moved up
-        {{100, 10, 200, 200}, {100, 30, 200, 200}},     // moved down
-        {{100, 500, 200, 1000}, {100, 30, 200, 770}},   // up, down again, clipped
-        {{900, 100, 200, 100}, {800, 100, 200, 100}},   // moved left
-        {{-50, 100, 200, 100}, {0, 100, 200, 100}},     // moved right
-        {{500, 100, 1200, 100}, {0, 100, 1000, 100}},   // left, right again, clipped
+        {{100, 100, 200, 200}, {100, 100, 200, 200}}, {{100, 700, 200, 200}, {100, 600, 200, 200}}, // moved up
+        {{100, 10, 200, 200}, {100, 30, 200, 200}},                                                 // moved down
+        {{100, 500, 200, 1000}, {100, 30, 200, 770}}, // up, down again, clipped
+        {{900, 100, 200, 100}, {800, 100, 200, 100}}, // moved left
+        {{-50, 100, 200, 100}, {0, 100, 200, 100}},   // moved right
+        {{500, 100, 1200, 100}, {0, 100, 1000, 100}}, // left, right again, clipped
         {{2000, 2000, 50, 50}, {950, 750, 50, 50}},
     };
     for (const auto &c : cases) {
@@ -102,7 +97,7 @@ TEST(KeepInsideWorkArea, moves_then_clips_into_the_work_area)
     EXPECT_TRUE(screenArea.contains(KeepInsideWorkArea(QRect(-5000, -5000, 100, 100))));
 }
 
-TEST(DefaultFormFont, is_the_main_windows_font_or_ms_sans_serif_8)
+TEST(DefaultFormFont, IsTheMainWindowsFontOrMsSansSerif8)
 {
     const QFont fallback = DefaultFormFont();
     EXPECT_EQ(fallback.family(), QStringLiteral("MS Sans Serif"));
@@ -114,8 +109,7 @@ TEST(DefaultFormFont, is_the_main_windows_font_or_ms_sans_serif_8)
 }
 
 // A form that counts the resize events its own handler sees.
-class CountingForm : public QWidget
-{
+class CountingForm : public QWidget {
 public:
     int resizes = 0;
 
@@ -127,13 +121,12 @@ protected:
     }
 };
 
-class RescaleForm : public ::testing::Test
-{
+class RescaleForm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_main.setFont(pixelFont(20));  // the default form font
-        m_form.setFont(pixelFont(10));  // the font the form was designed for
+        m_main.setFont(pixelFont(20)); // the default form font
+        m_form.setFont(pixelFont(10)); // the font the form was designed for
         m_form.resize(200, 100);
         m_button->setGeometry(10, 10, 50, 20);
         m_edit->setGeometry(10, 40, 180, 20);
@@ -174,7 +167,7 @@ protected:
     QLabel *m_inLayout = new QLabel(QStringLiteral("placed by the layout"));
 };
 
-TEST_F(RescaleForm, scales_the_form_and_places_children_by_their_anchors)
+TEST_F(RescaleForm, ScalesTheFormAndPlacesChildrenByTheirAnchors)
 {
     RescaleFormToFont(&m_form);
 
@@ -192,7 +185,7 @@ TEST_F(RescaleForm, scales_the_form_and_places_children_by_their_anchors)
     EXPECT_EQ(m_group->geometry(), QRect(0, 0, h(60), v(40)));
 }
 
-TEST_F(RescaleForm, changes_the_fonts_of_the_old_size_only)
+TEST_F(RescaleForm, ChangesTheFontsOfTheOldSizeOnly)
 {
     QTextCursor cursor(m_sameFont->document());
     QTextCharFormat ten;
@@ -203,14 +196,14 @@ TEST_F(RescaleForm, changes_the_fonts_of_the_old_size_only)
 
     EXPECT_EQ(m_form.font().pixelSize(), 20);
     EXPECT_EQ(m_button->font().pixelSize(), 20);  // takes the form's font
-    EXPECT_EQ(m_ownFont->font().pixelSize(), 12);  // a size of its own
+    EXPECT_EQ(m_ownFont->font().pixelSize(), 12); // a size of its own
     EXPECT_EQ(m_sameFont->font().pixelSize(), 20);
     QTextCursor start(m_sameFont->document());
     start.movePosition(QTextCursor::NextCharacter);
     EXPECT_EQ(start.charFormat().font().pixelSize(), 20);
 }
 
-TEST_F(RescaleForm, holds_back_the_forms_resize_handler_and_calls_it_once)
+TEST_F(RescaleForm, HoldsBackTheFormsResizeHandlerAndCallsItOnce)
 {
     m_form.show();
     m_form.resizes = 0;
@@ -221,7 +214,7 @@ TEST_F(RescaleForm, holds_back_the_forms_resize_handler_and_calls_it_once)
     EXPECT_EQ(m_form.resizes, 1);
 }
 
-TEST_F(RescaleForm, the_anchored_variant_changes_the_size_and_fonts_but_not_the_children)
+TEST_F(RescaleForm, TheAnchoredVariantChangesTheSizeAndFontsButNotTheChildren)
 {
     RescaleAnchoredFormToFont(&m_form);
 

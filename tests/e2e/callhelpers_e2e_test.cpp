@@ -11,8 +11,7 @@
 
 namespace {
 // Signs the pharmacist (who holds the key ZEPROGMODE) on without a window.
-class CallHelpersSimTest : public SignonSimTest
-{
+class CallHelpersSimTest : public SignonSimTest {
 protected:
     void SetUp() override
     {
@@ -50,7 +49,9 @@ TEST_F(CallHelpersSimTest, BooleanAndNumbersAreSentAsTheirTexts)
 
 TEST_F(CallHelpersSimTest, TextStartingWithByteOneArrivesAsReferenceWithoutIt)
 {
-    EXPECT_EQ(CallRpcLine("WQWU HASKEY", {std::string("\x01" "ZEPROGMODE")}), "1");
+    EXPECT_EQ(CallRpcLine("WQWU HASKEY", {std::string("\x01"
+                                                      "ZEPROGMODE")}),
+              "1");
     EXPECT_EQ(lastRecord().at(3), "reference\tZEPROGMODE");
 }
 
@@ -86,7 +87,8 @@ TEST_F(CallHelpersSimTest, LogLimitTwoKeepsTheLastTwoCallsForTheViewer)
     TfrmBroker viewer;
     EXPECT_EQ(viewer.lblCallID()->text(), "Last Call Minus: 0");
     EXPECT_TRUE(viewer.memData()->toPlainText().contains("literal\tZEPROGMODE"));
-    EXPECT_TRUE(viewer.memData()->toPlainText().endsWith("Results -----------------------------------------------------------------\n1"));
+    EXPECT_TRUE(viewer.memData()->toPlainText().endsWith(
+        "Results -----------------------------------------------------------------\n1"));
     viewer.cmdPrev()->click();
     EXPECT_EQ(viewer.lblCallID()->text(), "Last Call Minus: 1");
     EXPECT_TRUE(viewer.memData()->toPlainText().contains("literal\tB"));

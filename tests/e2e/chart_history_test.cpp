@@ -1,4 +1,5 @@
-// The INR chart and the flow sheet of the demonstration patients as start-up shows them: the long history opens on its latest visits with every mark readable and the rest one gesture away.
+// The INR chart and the flow sheet of the demonstration patients as start-up shows them: the long history opens on its
+// latest visits with every mark readable and the rest one gesture away.
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsSimpleTextItem>
@@ -12,8 +13,7 @@
 
 namespace {
 
-class ChartHistoryTest : public StartupTest
-{
+class ChartHistoryTest : public StartupTest {
 protected:
     // Starts the patient's record and shows the window on the Demographics
     // tab, laid out at a usual screen size.

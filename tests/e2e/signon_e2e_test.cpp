@@ -18,12 +18,12 @@
 
 #include "broker/Trpcb.h"
 #include "broker/windows/ZPQRichEdit.h"
-#include "common/WQFn.h"
 #include "broker/windows/fErrMsg.h"
 #include "broker/windows/fSelDiv.h"
 #include "broker/windows/fSignon.h"
 #include "broker/windows/fSignonMsg.h"
 #include "broker/windows/fVCEdit.h"
+#include "common/WQFn.h"
 #include "signon_sim.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -44,7 +44,10 @@ void closeSignonMessage(ModalDriver &modals)
     modals.on<TfrmSignonMsg>([](TfrmSignonMsg &m) { m.accept(); });
 }
 
-bool connectToSim() { return ConnectAndSignOn(SignonContextName); }
+bool connectToSim()
+{
+    return ConnectAndSignOn(SignonContextName);
+}
 
 // Every text file under folder, read whole.
 QByteArray allFilesUnder(const QString &folder)
@@ -80,8 +83,7 @@ QString allWidgetTexts(Texts which)
 }
 
 // Sends this process's standard output and error to files while it lives.
-class CapturedOutput
-{
+class CapturedOutput {
 public:
     explicit CapturedOutput(const QString &folder)
         : m_outPath(folder + "/stdout.txt"), m_errPath(folder + "/stderr.txt")
@@ -146,7 +148,8 @@ TEST_F(SignonSimTest, WrongCodeShowsTheServerTextAndTheNextTrySignsOn)
     });
     ASSERT_TRUE(connectToSim());
     EXPECT_EQ(error, "Not a valid ACCESS CODE/VERIFY CODE pair.");
-    EXPECT_EQ(message, "Welcome to the anticoagulation demonstration server.\nToday's clinic list is on the Utilities tab.");
+    EXPECT_EQ(message,
+              "Welcome to the anticoagulation demonstration server.\nToday's clinic list is on the Utilities tab.");
     EXPECT_EQ(AppBroker->UserInfo.Name(), "CARTER,JANE E");
     EXPECT_EQ(AppBroker->LogIn.DUZ, AppBroker->UserInfo.DUZ());
     EXPECT_EQ(callsTo("ZES AV CODE").size(), 2u);

@@ -23,8 +23,7 @@ inline constexpr char SignonContextName[] = "BLIX ANTICOAGULATION CONTEXT";
 
 // A demonstration server in this process, on a port the system chooses, over
 // a store already made; every line it logs is kept, also across restarts.
-class LoggedSimServer
-{
+class LoggedSimServer {
 public:
     LoggedSimServer() = default;
     LoggedSimServer(const LoggedSimServer &) = delete; // the log callback holds this
@@ -66,8 +65,7 @@ private:
     std::vector<std::string> m_log;
 };
 
-class SignonSimTest : public ::testing::Test
-{
+class SignonSimTest : public ::testing::Test {
 protected:
     void SetUp() override { startSim(false); }
     void TearDown() override

@@ -26,7 +26,10 @@ bool activate(QWidget &w)
     return QTest::qWaitForWindowActive(&w);
 }
 
-QWidget *page(TfrmZavuruzoredaz &w, const char *name) { return w.findChild<QWidget *>(QString::fromLatin1(name)); }
+QWidget *page(TfrmZavuruzoredaz &w, const char *name)
+{
+    return w.findChild<QWidget *>(QString::fromLatin1(name));
+}
 
 } // namespace
 
@@ -101,10 +104,14 @@ TEST_F(StartupTest, ContextHelpOpensTheTopicOfTheFocusedPage)
         int topic;
     };
     const Case cases[] = {
-        {"tsDem", nullptr, "btnSwitch", 1000},   {"tsUp", nullptr, "edtSDate", 1100},
-        {"tsFlow", nullptr, "stgAC", 1200},      {"tsInfo", "tsOLD", "edtNewInr", 1310},
-        {"tsInfo", "tsNewFSEntry", "edtPtNote", 1320}, {"tsInfo", "tsComplications", "ckbMCH", 1330},
-        {"tsInfo", "tsHidden", "pcInfo", 1300},  {"tsExit", nullptr, "btnComp", 1400},
+        {"tsDem", nullptr, "btnSwitch", 1000},
+        {"tsUp", nullptr, "edtSDate", 1100},
+        {"tsFlow", nullptr, "stgAC", 1200},
+        {"tsInfo", "tsOLD", "edtNewInr", 1310},
+        {"tsInfo", "tsNewFSEntry", "edtPtNote", 1320},
+        {"tsInfo", "tsComplications", "ckbMCH", 1330},
+        {"tsInfo", "tsHidden", "pcInfo", 1300},
+        {"tsExit", nullptr, "btnComp", 1400},
         {"tsSTAT", nullptr, "edtXDays", 1500},
     };
     auto *pcMain = w.findChild<QTabWidget *>("pcMain");
@@ -179,7 +186,7 @@ TEST_F(StartupTest, ViewMenuShowsTheTabsAndLastBrokerCallNeedsTheKey)
 
     auto *pcMain = w.findChild<QTabWidget *>("pcMain");
     const std::pair<const char *, const char *> views[] = {
-        {"mnuPtPreferences", "tsUp"}, {"mnuFlowsheet", "tsFlow"},  {"mnuUtilities", "tsSTAT"},
+        {"mnuPtPreferences", "tsUp"}, {"mnuFlowsheet", "tsFlow"},   {"mnuUtilities", "tsSTAT"},
         {"mnuExitTab", "tsExit"},     {"mnuDemographics", "tsDem"},
     };
     for (const auto &[action, tab] : views) {

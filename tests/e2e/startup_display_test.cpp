@@ -24,11 +24,12 @@ struct AddressCase {
     QString sadr2, sadr3, csz;
 };
 
-void PrintTo(const AddressCase &c, std::ostream *os) { *os << c.name; }
-
-class StartupAddressTest : public StartupTest, public ::testing::WithParamInterface<AddressCase>
+void PrintTo(const AddressCase &c, std::ostream *os)
 {
-};
+    *os << c.name;
+}
+
+class StartupAddressTest : public StartupTest, public ::testing::WithParamInterface<AddressCase> {};
 
 const AddressCase kAddresses[] = {
     {"AllLines", "APT 2B", "BLDG 7", "APT 2B ", "BLDG 7 ", "SPRINGFIELD,  IL  62704 "},
@@ -36,14 +37,18 @@ const AddressCase kAddresses[] = {
     {"CityMovesUp", "", "", "SPRINGFIELD,  IL  62704 ", "", ""},
 };
 
-std::string isoDate(int offsetFromToday) { return Today().addDays(offsetFromToday).toString(Qt::ISODate).toStdString(); }
+std::string isoDate(int offsetFromToday)
+{
+    return Today().addDays(offsetFromToday).toString(Qt::ISODate).toStdString();
+}
 
 } // namespace
 
 TEST_P(StartupAddressTest, GapsInTheAddressClose)
 {
     const AddressCase &c = GetParam();
-    sql("UPDATE patients SET street2 = ?, street3 = ? WHERE dfn = 101", {std::string(c.street2), std::string(c.street3)});
+    sql("UPDATE patients SET street2 = ?, street3 = ? WHERE dfn = 101",
+        {std::string(c.street2), std::string(c.street3)});
     startFor(demo::Established);
     ASSERT_EQ(window().loadStage(), 99);
     EXPECT_EQ(child<QLabel>("lblSadr1")->text(), "1423 MAPLE AVENUE ");
@@ -53,7 +58,9 @@ TEST_P(StartupAddressTest, GapsInTheAddressClose)
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, StartupAddressTest, ::testing::ValuesIn(kAddresses),
-                         [](const ::testing::TestParamInfo<AddressCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<AddressCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(StartupTest, HeaderShowsThePatientTheSsnWithDashesThePhonesAndTheLastLab)
 {

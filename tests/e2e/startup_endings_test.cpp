@@ -22,31 +22,58 @@ struct EndingCase {
     const char *lastCall;
 };
 
-void PrintTo(const EndingCase &c, std::ostream *os) { *os << c.name; }
-
-class StartupEndingTest : public StartupTest, public ::testing::WithParamInterface<EndingCase>
+void PrintTo(const EndingCase &c, std::ostream *os)
 {
+    *os << c.name;
+}
+
+class StartupEndingTest : public StartupTest, public ::testing::WithParamInterface<EndingCase> {
 protected:
     std::string variant() const override { return GetParam().variant; }
 };
 
 const EndingCase kEndings[] = {
-    {"NoPatient", "standard", 999, {},
+    {"NoPatient",
+     "standard",
+     999,
+     {},
      "No patient selected in your name.\r\nPlease sign into Korvane and then activate this tool.",
-     "No Patient Selected", 16, "BLIX PATIENT"},
-    {"PatientsCannotBeAdded", "no-new-patients", demo::NewPatient, {},
-     "Tandeo parameters must be set\r\nbefore patient data can be added", "Configuration Required", 16,
+     "No Patient Selected",
+     16,
+     "BLIX PATIENT"},
+    {"PatientsCannotBeAdded",
+     "no-new-patients",
+     demo::NewPatient,
+     {},
+     "Tandeo parameters must be set\r\nbefore patient data can be added",
+     "Configuration Required",
+     16,
      "BLIX1 PTCHECK"},
-    {"NoClinicSetUp", "no-clinics", demo::Established, {},
-     "Tandeo Parameters must be set\r\nprior to using this program.", "Configuration Required", 16,
+    {"NoClinicSetUp",
+     "no-clinics",
+     demo::Established,
+     {},
+     "Tandeo Parameters must be set\r\nprior to using this program.",
+     "Configuration Required",
+     16,
      "BLIXSET GETCLINS"},
-    {"ClinicWithoutLetterHeading", "standard", demo::Established,
+    {"ClinicWithoutLetterHeading",
+     "standard",
+     demo::Established,
      {"UPDATE clinics SET letter_heading = ''"},
-     "Tandeo Parameters must be set prior to using this program.", "Configuration Required", 16, "BLIXSET GET"},
-    {"RecordInUse", "standard", demo::InUse,
+     "Tandeo Parameters must be set prior to using this program.",
+     "Configuration Required",
+     16,
+     "BLIXSET GET"},
+    {"RecordInUse",
+     "standard",
+     demo::InUse,
      {"UPDATE patients SET name = 'PATIENT,TEST' WHERE dfn = 103",
       "UPDATE users SET name = 'USER,OTHER' WHERE duz = 202"},
-     "Chart for PATIENT,TEST not accessible; in use by USER,OTHER.", "Chart Unavailable", 16, "BLIX1 ACDATA"},
+     "Chart for PATIENT,TEST not accessible; in use by USER,OTHER.",
+     "Chart Unavailable",
+     16,
+     "BLIX1 ACDATA"},
 };
 
 } // namespace
@@ -84,8 +111,7 @@ TEST_F(StartupTest, RecordInUseKeepsTheOtherUsersLockWhenTheWindowGoesAway)
     boxes.answer(IDOK);
     startFor(demo::InUse);
     ASSERT_TRUE(window().ProgramEnded());
-    EXPECT_EQ(boxes.shown().at(0).text,
-              "Chart for CHEN,LINDA MAY not accessible; in use by DAVIS,ROBERT L.");
+    EXPECT_EQ(boxes.shown().at(0).text, "Chart for CHEN,LINDA MAY not accessible; in use by DAVIS,ROBERT L.");
     TearDown(); // destroys the window and disconnects
     EXPECT_EQ(callCount("BLIX1 UNLOCK"), 0);
     EXPECT_EQ(lockHolder(demo::InUse), 202);

@@ -13,8 +13,7 @@
 
 namespace {
 
-class StartupIdleTest : public StartupTest
-{
+class StartupIdleTest : public StartupTest {
 protected:
     void SetUp() override
     {

@@ -3,11 +3,11 @@
 // what a new patient's window asks to be filled in.
 #include <QAction>
 #include <QGroupBox>
-#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QWidget>
 
 #include "common/ShortDate.h"
@@ -141,9 +141,7 @@ TEST_F(StartupTest, AnINREveryOtherDayForSixMonthsOpensWithTheNewestThatFitOneLi
 
 // Closing with a progress note pending asks whether to file it, after the
 // record's unlock; only a note the user does not file is deleted.
-class PendingNoteOnClosing : public StartupTest, public ::testing::WithParamInterface<int>
-{
-};
+class PendingNoteOnClosing : public StartupTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PendingNoteOnClosing, IsAskedAboutAndDeletedOnlyWhenNotFiled)
 {

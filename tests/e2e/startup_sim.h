@@ -12,27 +12,30 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <ostream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "broker/BrokerSeams.h"
 #include "broker/CommandLine.h"
 #include "broker/IdleClock.h"
-#include "broker/windows/IdleTimeout.h"
 #include "broker/Trpcb.h"
 #include "broker/WQNet.h"
+#include "broker/windows/IdleTimeout.h"
 #include "flowsheet/fAnticoagulator.h"
+#include "signon_sim.h"
 #include "sim/SimDb.h"
 #include "sim/SimDemo.h"
 #include "sim/SimServer.h"
-#include "signon_sim.h"
 #include "support/ScriptedMessageBoxes.h"
 
 // Failure messages show texts as text.
-static inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+static inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // The demo's patients and users by their numbers.
 namespace demo {
@@ -52,12 +55,11 @@ inline constexpr char NurseCodes[] = "NURSE1234;NURSE.5678";
 // The remote procedures start-up calls after the sign-on, in its order, for
 // an existing patient.
 inline const std::vector<std::string> ExistingPatientStartupCalls = {
-    "BLIX PATIENT", "BLIX1 PTCHECK", "WQWU HASKEY",  "BLIX PROVIDER", "BLIXSET GETCLINS", "BLIXSET GET",
-    "BLIXSET INDICS", "BLIX HCT",    "BLIX INR",     "BLIX3 PTADR",   "BLIX3 PTFONE",     "BLIX1 ACDATA",
-    "BLIX1 LOCK",   "BLIX1 FLOWTT",  "BLIX1 OUTINR", "BLIX1 PCGOAL",  "BLIX2 SHOWRATE"};
+    "BLIX PATIENT",   "BLIX1 PTCHECK", "WQWU HASKEY",  "BLIX PROVIDER", "BLIXSET GETCLINS", "BLIXSET GET",
+    "BLIXSET INDICS", "BLIX HCT",      "BLIX INR",     "BLIX3 PTADR",   "BLIX3 PTFONE",     "BLIX1 ACDATA",
+    "BLIX1 LOCK",     "BLIX1 FLOWTT",  "BLIX1 OUTINR", "BLIX1 PCGOAL",  "BLIX2 SHOWRATE"};
 
-class StartupTest : public ::testing::Test
-{
+class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -132,8 +134,7 @@ protected:
 
     TfrmZavuruzoredaz &window() { return *m_window; }
 
-    template <class T>
-    T *child(const char *name)
+    template <class T> T *child(const char *name)
     {
         T *found = m_window->findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
@@ -186,8 +187,7 @@ protected:
     // The record's lock holder in the store (0: none).
     std::int64_t lockHolder(int dfn)
     {
-        return sqlInt("SELECT coalesce(lock_duz, 0) FROM ac_patients WHERE dfn = ?", {std::int64_t{dfn}})
-            .value_or(-1);
+        return sqlInt("SELECT coalesce(lock_duz, 0) FROM ac_patients WHERE dfn = ?", {std::int64_t{dfn}}).value_or(-1);
     }
 
     ScriptedMessageBoxes boxes;

@@ -26,8 +26,7 @@ namespace {
 
 constexpr char ContextName[] = "BLIX ANTICOAGULATION CONTEXT";
 
-class WireSignOn : public ::testing::Test
-{
+class WireSignOn : public ::testing::Test {
 protected:
     void SetUp() override
     {

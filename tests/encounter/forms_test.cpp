@@ -24,8 +24,7 @@ using FormChecks::find;
 
 // One question's pair of boxes, in the order the frame shows them (top to
 // bottom), with their captions and tags.
-struct Question
-{
+struct Question {
     const char *yes;
     const char *yesCaption;
     int yesTag;
@@ -45,7 +44,7 @@ const std::vector<Question> kRows = {
     {"chkHNCYes", "Head and/or Neck Cancer    Yes", 6, "chkHNCNo", "Head and/or Neck Cancer    No", 16},
 };
 
-TEST(VisitRelatedForm, has_a_yes_and_a_no_box_per_question_with_caption_and_tag)
+TEST(VisitRelatedForm, HasAYesAndANoBoxPerQuestionWithCaptionAndTag)
 {
     TfraVisitRelated frame;
     auto *group = find<QGroupBox>(&frame, "gbVisitRelatedTo");
@@ -75,7 +74,7 @@ TEST(VisitRelatedForm, has_a_yes_and_a_no_box_per_question_with_caption_and_tag)
 // Shown, the rows run top to bottom in the order SC, CV, AO, IR, EC, SHAD,
 // MST, HNC; each Yes box is narrow enough that only the box shows, in the
 // column under "Yes", and its No box follows it on the same row.
-TEST(VisitRelatedForm, rows_run_in_their_order_with_narrow_yes_boxes)
+TEST(VisitRelatedForm, RowsRunInTheirOrderWithNarrowYesBoxes)
 {
     TfraVisitRelated frame;
     frame.resize(frame.sizeHint());
@@ -96,7 +95,7 @@ TEST(VisitRelatedForm, rows_run_in_their_order_with_narrow_yes_boxes)
     }
 }
 
-TEST(DovraForm, has_its_controls_and_stays_hidden_when_created)
+TEST(DovraForm, HasItsControlsAndStaysHiddenWhenCreated)
 {
     TfrmDovra form;
     QApplication::processEvents();
@@ -130,7 +129,7 @@ TEST(DovraForm, has_its_controls_and_stays_hidden_when_created)
 
 // A fixed dialog without title-bar buttons, ended by "&Cancel" with the
 // Cancel result.
-TEST(DovraForm, is_a_fixed_dialog_that_cancel_ends_with_the_cancel_result)
+TEST(DovraForm, IsAFixedDialogThatCancelEndsWithTheCancelResult)
 {
     TfrmDovra form;
     EXPECT_EQ(form.minimumSize(), form.maximumSize());

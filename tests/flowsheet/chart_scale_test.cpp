@@ -1,4 +1,5 @@
-// The INR chart's drawing rules without the chart: the axis maximum, values beyond the axis, the window the chart opens on, zooming and scrolling, the date labels and the placement of the marks.
+// The INR chart's drawing rules without the chart: the axis maximum, values beyond the axis, the window the chart opens
+// on, zooming and scrolling, the date labels and the placement of the marks.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -17,8 +18,8 @@ TEST(INRAxisMax, OnlyOutsideValuesAboveSevenAndTheCurrentMaximumRaiseIt)
         const char *value;
         double expected;
     } cases[] = {
-        {7, "9.4", 9.4}, {7, ">11", 11},  {7, "<8", 8},    {9.4, "8.1", 9.4}, {11, "9.4", 11},
-        {7, "7", 7},     {7, "6.5", 7},   {7, "abc", 7},   {7, "", 7},        {7, " 8.5 ", 8.5},
+        {7, "9.4", 9.4}, {7, ">11", 11}, {7, "<8", 8},  {9.4, "8.1", 9.4}, {11, "9.4", 11},
+        {7, "7", 7},     {7, "6.5", 7},  {7, "abc", 7}, {7, "", 7},        {7, " 8.5 ", 8.5},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(RaisedINRAxisMax(c.current, QString::fromLatin1(c.value)), c.expected)
@@ -50,7 +51,10 @@ Series evenSeries(int n, double step = 1, double y = 200)
     return s;
 }
 
-TPlotRoom room(double width) { return {QRectF(50, 40, width, 400), 14, 14}; }
+TPlotRoom room(double width)
+{
+    return {QRectF(50, 40, width, 400), 14, 14};
+}
 
 // The marks of the points inside the window, placed at the window's scale.
 std::vector<TMarkPlace> placedIn(const Series &s, const TTimeWindow &w, const TPlotRoom &r)

@@ -1,4 +1,5 @@
-// The percent-in-goal "&Switch" and its call, and what the Demographics tab says to a screen reader: the chart's points when it gets the focus (and nothing without a screen reader), and the default speaker's alert object.
+// The percent-in-goal "&Switch" and its call, and what the Demographics tab says to a screen reader: the chart's points
+// when it gets the focus (and nothing without a screen reader), and the default speaker's alert object.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,9 +18,9 @@
 #include "broker/WQNet.h"
 #include "common/widgets/Speech.h"
 #include "common/widgets/WQFnWidgets.h"
+#include "flowsheet/fAnticoagulator.h"
 #include "flowsheet/mChartScale.h"
 #include "flowsheet/mINRSeries.h"
-#include "flowsheet/fAnticoagulator.h"
 #include "startup_areas_probe.h"
 #include "support/ScriptedListener.h"
 #include "window_fixture.h"
@@ -27,8 +28,7 @@
 namespace {
 
 // Records what would have been spoken, while it lives.
-class RecordedSpeech : public TextSpeaker
-{
+class RecordedSpeech : public TextSpeaker {
 public:
     RecordedSpeech() : m_previous(SetTextSpeaker(this)) {}
     ~RecordedSpeech() override { SetTextSpeaker(m_previous); }
@@ -41,8 +41,7 @@ private:
     TextSpeaker *m_previous = nullptr;
 };
 
-class DemographicsSpeechTest : public WindowTest<TfrmZavuruzoredazProbe>
-{
+class DemographicsSpeechTest : public WindowTest<TfrmZavuruzoredazProbe> {
 protected:
     // Moves the focus to the chart from elsewhere, as Tab would.
     void focusChart()
@@ -91,8 +90,8 @@ TEST_F(DemographicsSpeechTest, WithAScreenReaderTheFocusedChartReadsItsPoints)
     ScreenReaderRunning reader;
     RecordedSpeech speech;
     focusChart();
-    EXPECT_EQ(speech.spoken, QStringList({"This chart plots INR as a function of time.",
-                                          "The INR value was 2.4", "on 01/20/26"}));
+    EXPECT_EQ(speech.spoken,
+              QStringList({"This chart plots INR as a function of time.", "The INR value was 2.4", "on 01/20/26"}));
 }
 
 TEST(DefaultSpeaker, PutsTheTextOnTheObjectItsAlertIsRaisedOn)
@@ -109,8 +108,7 @@ TEST(DefaultSpeaker, PutsTheTextOnTheObjectItsAlertIsRaisedOn)
 
 // "&Switch" against a scripted server: stable visits with "1", all with an
 // empty parameter.
-class PercentSwitchTest : public DemographicsSpeechTest
-{
+class PercentSwitchTest : public DemographicsSpeechTest {
 protected:
     void SetUp() override
     {
@@ -165,8 +163,7 @@ TEST_F(PercentSwitchTest, SwitchingTwiceReturnsToTheStableVisitsAndTheirNumbers)
     {
         ScreenReaderRunning reader;
         QTest::mouseClick(probe.find<QPushButton>("btnSwitch"), Qt::LeftButton);
-        EXPECT_EQ(speech.spoken,
-                  QStringList({"Percent in Goal (ALL):", "of 31 INR values:", "64%"}));
+        EXPECT_EQ(speech.spoken, QStringList({"Percent in Goal (ALL):", "of 31 INR values:", "64%"}));
         QTest::mouseClick(probe.find<QPushButton>("btnSwitch"), Qt::LeftButton);
     }
 

@@ -1,4 +1,5 @@
-// The INR chart as drawn: the title with its blanks, the dates a week apart, hundreds of points opening on the latest with every mark readable and the clinician's moves along time, and values beyond the axis drawn at its edge.
+// The INR chart as drawn: the title with its blanks, the dates a week apart, hundreds of points opening on the latest
+// with every mark readable and the clinician's moves along time, and values beyond the axis drawn at its edge.
 #include <gtest/gtest.h>
 
 #include <QCategoryAxis>
@@ -24,8 +25,7 @@
 
 namespace {
 
-class ChartViewTest : public ::testing::Test
-{
+class ChartViewTest : public ::testing::Test {
 protected:
     std::unique_ptr<TfrmZavuruzoredaz> window = std::make_unique<TfrmZavuruzoredaz>();
     TfrmZavuruzoredazProbe probe{*window};
@@ -50,8 +50,7 @@ protected:
         window->resize(1280, 900);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        (void)QTest::qWaitFor([&] { return !probe.chartRefreshPending() && chart()->plotArea().width() > 100; },
-                              3000);
+        (void)QTest::qWaitFor([&] { return !probe.chartRefreshPending() && chart()->plotArea().width() > 100; }, 3000);
         QCoreApplication::processEvents();
     }
 
@@ -90,8 +89,8 @@ protected:
     void wheel(int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const QPointF at(view()->viewport()->width() / 2.0, view()->viewport()->height() / 2.0);
-        QWheelEvent event(at, view()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, view()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view()->viewport(), &event);
     }
 };
@@ -106,7 +105,8 @@ TEST_F(ChartViewTest, TheTitleIsDrawnWithBothBlanksHoweverItWasSet)
         // As the goal list sets it, and as start-up writes the title itself.
         probe.SetINRChartTitle(goal);
         const QString text = QStringLiteral("INR  (Goal: ") + goal + u')';
-        EXPECT_TRUE(QTest::qWaitFor([&] { return title->toPlainText() == text; }, 2000)) << title->toPlainText().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return title->toPlainText() == text; }, 2000))
+            << title->toPlainText().toStdString();
         EXPECT_LT(title->boundingRect().height(), 2 * line) << "on one line";
         chart()->setTitle(QStringLiteral("INR  (Goal: 1.5-2.5)"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return title->toPlainText() == "INR  (Goal: 1.5-2.5)"; }, 2000));
@@ -223,8 +223,8 @@ TEST_F(ChartViewTest, TheClinicianMovesAlongTimeByWheelKeysDragScrollBarAndButto
 TEST_F(ChartViewTest, AValueBeyondTheAxisIsDrawnAtItsEdgeUntilTheAxisTakesItIn)
 {
     probe.AddINRPoint("2.4", "100", "01/01/26", true);
-    probe.AddINRPoint("9.4", "110", "01/11/26", true);  // laboratory: the axis stays at 7
-    probe.LoadOutsideINRs({"-0.5^120^01/21/26"});        // outside results may be negative
+    probe.AddINRPoint("9.4", "110", "01/11/26", true); // laboratory: the axis stays at 7
+    probe.LoadOutsideINRs({"-0.5^120^01/21/26"});      // outside results may be negative
     showChart();
     ASSERT_EQ(leftAxis()->max(), 7);
     const QRectF plot = chart()->plotArea();

@@ -47,15 +47,14 @@ TPatientState existingPatient(float strength = 5)
 // ---------------------------------------------------------------------------
 // Number texts
 
-TEST(DosingNumbers, shortest_text_reads_back_to_the_same_single)
+TEST(DosingNumbers, ShortestTextReadsBackToTheSameSingle)
 {
     const struct {
         float value;
         const char *text;
     } cases[] = {
-        {7.5f, "7.5"},       {1.0f / 3.0f, "0.33333334"}, {30.0f, "30"},     {0.0f, "0"},
-        {-0.0f, "0"},        {0.1f, "0.1"},               {2.5f, "2.5"},     {1234.5f, "1234.5"},
-        {0.5f, "0.5"},       {6.5f, "6.5"},               {1e-4f, "0.0001"}, {100.0f, "100"},
+        {7.5f, "7.5"}, {1.0f / 3.0f, "0.33333334"}, {30.0f, "30"}, {0.0f, "0"},   {-0.0f, "0"},      {0.1f, "0.1"},
+        {2.5f, "2.5"}, {1234.5f, "1234.5"},         {0.5f, "0.5"}, {6.5f, "6.5"}, {1e-4f, "0.0001"}, {100.0f, "100"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -65,7 +64,7 @@ TEST(DosingNumbers, shortest_text_reads_back_to_the_same_single)
     EXPECT_EQ(ShortestDecimalText(2.5f, German), "2,5");
 }
 
-TEST(DosingNumbers, format_total_shows_at_most_two_decimals_and_thousands)
+TEST(DosingNumbers, FormatTotalShowsAtMostTwoDecimalsAndThousands)
 {
     const struct {
         float value;
@@ -95,7 +94,7 @@ TEST(DosingNumbers, format_total_shows_at_most_two_decimals_and_thousands)
     EXPECT_EQ(FormatTotal(1234.5f, German), "1.234,5");
 }
 
-TEST(DosingNumbers, format_fixed_rounds_half_away_and_carries)
+TEST(DosingNumbers, FormatFixedRoundsHalfAwayAndCarries)
 {
     EXPECT_EQ(FormatFixed(99.5, 0, US), "100");
     EXPECT_EQ(FormatFixed(0.375, 2, US), "0.38");
@@ -106,7 +105,7 @@ TEST(DosingNumbers, format_fixed_rounds_half_away_and_carries)
     EXPECT_EQ(FormatFixed(-2.5, 0, US), "-3");
 }
 
-TEST(DosingNumbers, day_text_values)
+TEST(DosingNumbers, DayTextValues)
 {
     EXPECT_EQ(DayTextValue("1.5", US), 1.5f);
     EXPECT_EQ(DayTextValue(" 2 ", US), 2.0f);
@@ -128,17 +127,16 @@ TEST(DosingNumbers, day_text_values)
 // ---------------------------------------------------------------------------
 // Keys and changes of the day boxes
 
-TEST(DayBoxKeys, digits_backspace_and_one_decimal_separator)
+TEST(DayBoxKeys, DigitsBackspaceAndOneDecimalSeparator)
 {
     const struct {
         char16_t key;
         const char *text;
         bool accepted;
     } cases[] = {
-        {u'0', "", true},  {u'9', "1.5", true}, {BackspaceKey, "1.5", true},
-        {u'.', "1", true}, {u'.', "", true},    {u'.', "1.5", false},
-        {u',', "1", false}, {u'-', "", false},  {u'a', "1", false},
-        {u' ', "1", false}, {u'+', "", false},  {u'e', "1", false},
+        {u'0', "", true},   {u'9', "1.5", true},  {BackspaceKey, "1.5", true}, {u'.', "1", true},
+        {u'.', "", true},   {u'.', "1.5", false}, {u',', "1", false},          {u'-', "", false},
+        {u'a', "1", false}, {u' ', "1", false},   {u'+', "", false},           {u'e', "1", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(1, char(c.key)) + " after " + c.text);
@@ -149,16 +147,15 @@ TEST(DayBoxKeys, digits_backspace_and_one_decimal_separator)
     EXPECT_FALSE(DayBoxAcceptsKey(u'.', "2", German));
 }
 
-TEST(DayBoxChange, normalises_to_at_most_two_decimals)
+TEST(DayBoxChange, NormalisesToAtMostTwoDecimals)
 {
     const struct {
         const char *typed;
         const char *shown;
     } cases[] = {
-        {"0.33333334", "0.33"}, {"1.05", "1"},        {"1.5", "1.5"},   {"1.25", "1.25"},
-        {"1.256", "1.26"},      {"0.999", "1"},       {"7.50", "7.50"}, {"1234.56", "1,234.56"},
-        {"1234.05", "1,234"},   {"12", "12"},         {"1.", "1."},     {".", "."},
-        {"1.0", "1.0"},         {"30.01", "30"},      {"2.06", "2"},
+        {"0.33333334", "0.33"}, {"1.05", "1"},    {"1.5", "1.5"},          {"1.25", "1.25"},     {"1.256", "1.26"},
+        {"0.999", "1"},         {"7.50", "7.50"}, {"1234.56", "1,234.56"}, {"1234.05", "1,234"}, {"12", "12"},
+        {"1.", "1."},           {".", "."},       {"1.0", "1.0"},          {"30.01", "30"},      {"2.06", "2"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -169,7 +166,7 @@ TEST(DayBoxChange, normalises_to_at_most_two_decimals)
     EXPECT_EQ(NormaliseDayText("0,33333334", German), "0,33333334");
 }
 
-TEST(DayBoxChange, tablet_box_partial_tablet_rule)
+TEST(DayBoxChange, TabletBoxPartialTabletRule)
 {
     const struct {
         const char *name;
@@ -209,7 +206,7 @@ TEST(DayBoxChange, tablet_box_partial_tablet_rule)
     EXPECT_EQ(quarter.Warning->Flags, MB_ICONWARNING);
 }
 
-TEST(DayBoxChange, leaving_a_tablet_box_judges_a_one_digit_fraction)
+TEST(DayBoxChange, LeavingATabletBoxJudgesAOneDigitFraction)
 {
     const struct {
         const char *name;
@@ -236,7 +233,7 @@ TEST(DayBoxChange, leaving_a_tablet_box_judges_a_one_digit_fraction)
     }
 }
 
-TEST(DayBoxChange, milligram_box_daily_maximum_rule)
+TEST(DayBoxChange, MilligramBoxDailyMaximumRule)
 {
     const struct {
         const char *name;
@@ -266,8 +263,7 @@ TEST(DayBoxChange, milligram_box_daily_maximum_rule)
     }
     const TDayBoxEdit excessive = EditMilligramBox("35", false, true, US);
     ASSERT_TRUE(excessive.Warning);
-    EXPECT_EQ(excessive.Warning->Text,
-              "Dosage excedes daily maximum of 30 mg.\r\nYou may wish to reconsider.");
+    EXPECT_EQ(excessive.Warning->Text, "Dosage excedes daily maximum of 30 mg.\r\nYou may wish to reconsider.");
     EXPECT_EQ(excessive.Warning->Caption, "Excessive Dosage Entered");
     EXPECT_EQ(excessive.Warning->Flags, MB_ICONWARNING);
 }
@@ -275,7 +271,7 @@ TEST(DayBoxChange, milligram_box_daily_maximum_rule)
 // ---------------------------------------------------------------------------
 // Arithmetic over the two rows
 
-TEST(DosingArithmetic, tablets_typed_give_milligrams_and_both_totals)
+TEST(DosingArithmetic, TabletsTypedGiveMilligramsAndBothTotals)
 {
     TPatientState s = existingPatient(5);
     const TKeyRelease r = ReleaseKeyInTabletRow(s, row({"1", "1.5", "1", "1", "1", "1", "1"}), US);
@@ -290,11 +286,10 @@ TEST(DosingArithmetic, tablets_typed_give_milligrams_and_both_totals)
     EXPECT_EQ(r.Other.TotalText, "37.5");
 }
 
-TEST(DosingArithmetic, milligrams_typed_give_tablets)
+TEST(DosingArithmetic, MilligramsTypedGiveTablets)
 {
     TPatientState s = existingPatient(5);
-    const TKeyRelease r =
-        ReleaseKeyInMilligramRow(s, row({"5", "2.5", "5", "5", "5", "5", "5"}), US);
+    const TKeyRelease r = ReleaseKeyInMilligramRow(s, row({"5", "2.5", "5", "5", "5", "5", "5"}), US);
     ASSERT_TRUE(r.Other.Valid);
     EXPECT_EQ(r.Own.TotalText, "32.5");
     EXPECT_EQ(r.Other.DayTexts[1], "0.5");
@@ -304,7 +299,7 @@ TEST(DosingArithmetic, milligrams_typed_give_tablets)
     EXPECT_FALSE(EditTabletBox(r.Other.DayTexts[1], true, false, true, US).Warning);
 }
 
-TEST(DosingArithmetic, a_third_of_a_tablet_shows_two_decimals_without_warning)
+TEST(DosingArithmetic, AThirdOfATabletShowsTwoDecimalsWithoutWarning)
 {
     TPatientState s = existingPatient(3);
     const TDosingRow tablets = TabletsFromMilligrams(s, row({"0", "1", "0", "0", "0", "0", "0"}), US);
@@ -317,7 +312,7 @@ TEST(DosingArithmetic, a_third_of_a_tablet_shows_two_decimals_without_warning)
     EXPECT_FALSE(shown.Warning);
 }
 
-TEST(DosingArithmetic, weekly_totals)
+TEST(DosingArithmetic, WeeklyTotals)
 {
     const struct {
         const char *day;
@@ -330,11 +325,10 @@ TEST(DosingArithmetic, weekly_totals)
         EXPECT_EQ(ComputeMilligramTotal(s, row(c.day), US).TotalText, c.total);
     }
     TPatientState s = existingPatient(5);
-    EXPECT_EQ(ComputeMilligramTotal(s, row({"1,234.5", "0", "0", "0", "0", "0", "0"}), US).TotalText,
-              "1,234.5");
+    EXPECT_EQ(ComputeMilligramTotal(s, row({"1,234.5", "0", "0", "0", "0", "0", "0"}), US).TotalText, "1,234.5");
 }
 
-TEST(DosingArithmetic, a_lone_separator_is_reported_and_changes_nothing)
+TEST(DosingArithmetic, ALoneSeparatorIsReportedAndChangesNothing)
 {
     TPatientState s = existingPatient(5);
     ReleaseKeyInTabletRow(s, row("1"), US);
@@ -348,7 +342,7 @@ TEST(DosingArithmetic, a_lone_separator_is_reported_and_changes_nothing)
     EXPECT_EQ(s.DailyTablets[2], 1.0f);
 }
 
-TEST(DosingArithmetic, no_strength_gives_no_tablets)
+TEST(DosingArithmetic, NoStrengthGivesNoTablets)
 {
     TPatientState s = existingPatient(0);
     const TDosingRow tablets = TabletsFromMilligrams(s, row("5"), US);
@@ -359,7 +353,7 @@ TEST(DosingArithmetic, no_strength_gives_no_tablets)
 // ---------------------------------------------------------------------------
 // The whole pattern
 
-TEST(DosingPattern, suggested_is_one_tablet_a_day)
+TEST(DosingPattern, SuggestedIsOneTabletADay)
 {
     const struct {
         float strength;
@@ -382,14 +376,13 @@ TEST(DosingPattern, suggested_is_one_tablet_a_day)
     }
 }
 
-TEST(DosingPattern, last_dosing_pieces_become_milligram_texts)
+TEST(DosingPattern, LastDosingPiecesBecomeMilligramTexts)
 {
-    EXPECT_EQ(MilligramTextsOfLastDosing("5|5|2.5||5|-1|7.5"),
-              row({"5", "5", "2.5", "0", "5", "0", "7.5"}));
+    EXPECT_EQ(MilligramTextsOfLastDosing("5|5|2.5||5|-1|7.5"), row({"5", "5", "2.5", "0", "5", "0", "7.5"}));
     EXPECT_EQ(MilligramTextsOfLastDosing("5|abc|.|5"), row({"5", "0", "0", "5", "0", "0", "0"}));
 }
 
-TEST(DosingPattern, loaded_from_the_last_entry)
+TEST(DosingPattern, LoadedFromTheLastEntry)
 {
     TPatientState s = existingPatient(0);
     const TDosingPattern p = LoadDosing(s, "1,0|03/01/26^12^2.4^DUZE^2.5^25^5|5|2.5||5|-1|7.5", US);
@@ -404,7 +397,7 @@ TEST(DosingPattern, loaded_from_the_last_entry)
     EXPECT_TRUE(p.Valid);
 }
 
-TEST(DosingPattern, loading_variants)
+TEST(DosingPattern, LoadingVariants)
 {
     const struct {
         const char *name;
@@ -413,15 +406,12 @@ TEST(DosingPattern, loading_variants)
         float strength, previous;
         const char *caption, *mgTotal, *firstTablets;
     } cases[] = {
-        {"strength not recorded", 0, "x^1^^^0^^3|3|3|3|3|3|3", 5, 0, "Current Daily Dosing", "21",
-         "0.6"},
-        {"no dosing, strength recorded", 0, "x^1^^^2.5^^", 2.5f, 2.5f, "Suggested Daily Dosing",
-         "17.5", "1"},
+        {"strength not recorded", 0, "x^1^^^0^^3|3|3|3|3|3|3", 5, 0, "Current Daily Dosing", "21", "0.6"},
+        {"no dosing, strength recorded", 0, "x^1^^^2.5^^", 2.5f, 2.5f, "Suggested Daily Dosing", "17.5", "1"},
         {"no dosing, strength 0", 0, "x^1^^^0^^", 5, 0, "Suggested Daily Dosing", "35", "1"},
         {"no entries", 0, "", 5, 0, "Suggested Daily Dosing", "35", "1"},
         {"new patient", 1, "x^1^^^2.5^^5|5|5|5|5|5|5", 5, 0, "Suggested Daily Dosing", "35", "1"},
-        {"ugly sum", 0, "x^1^^^1.1^^1.1|1.1|1.1|1.1|1.1|1.1|1.1", 1.1f, 0, "Current Daily Dosing",
-         "7.7", "1"},
+        {"ugly sum", 0, "x^1^^^1.1^^1.1|1.1|1.1|1.1|1.1|1.1|1.1", 1.1f, 0, "Current Daily Dosing", "7.7", "1"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -436,7 +426,7 @@ TEST(DosingPattern, loading_variants)
     }
 }
 
-TEST(DosingPattern, cancel_restores_the_last_entry_and_recomputes_tablets)
+TEST(DosingPattern, CancelRestoresTheLastEntryAndRecomputesTablets)
 {
     TPatientState s = existingPatient(5);
     LoadDosing(s, "x^1^^^5^^5|7.5|5|5|5|5|5", US);
@@ -459,7 +449,7 @@ TEST(DosingPattern, cancel_restores_the_last_entry_and_recomputes_tablets)
     EXPECT_EQ(CancelDosingChange(t, US).TabletTexts, row("2"));
 }
 
-TEST(DosingPattern, cancel_without_recorded_dosing_gives_the_suggestion_back)
+TEST(DosingPattern, CancelWithoutRecordedDosingGivesTheSuggestionBack)
 {
     TPatientState newPatient = existingPatient(2.5f);
     newPatient.IsNewPatient = 1;
@@ -477,7 +467,7 @@ TEST(DosingPattern, cancel_without_recorded_dosing_gives_the_suggestion_back)
     EXPECT_EQ(e.GroupCaption, "Suggested Daily Dosing");
 }
 
-TEST(DosingStrength, combo_exit_rules)
+TEST(DosingStrength, ComboExitRules)
 {
     const TDayTexts mg = row("5");
     {
@@ -514,7 +504,7 @@ TEST(DosingStrength, combo_exit_rules)
     }
 }
 
-TEST(DosingStrength, clinic_change_for_a_new_patient)
+TEST(DosingStrength, ClinicChangeForANewPatient)
 {
     TPatientState s = existingPatient(5);
     s.IsNewPatient = 1;
@@ -531,7 +521,7 @@ TEST(DosingStrength, clinic_change_for_a_new_patient)
     EXPECT_EQ(c.Tablets.DayTexts, row("0.5"));
 }
 
-TEST(DosingGroup, states_of_the_group)
+TEST(DosingGroup, StatesOfTheGroup)
 {
     const struct {
         TDosingMode mode;
@@ -539,15 +529,13 @@ TEST(DosingGroup, states_of_the_group)
         bool boxes, totals, combo, cancel, focus;
         const char *button, *caption;
     } cases[] = {
-        {TDosingMode::Current, false, false, false, true, false, false, "Change &daily dosing",
-         "Current Daily Dosing"},
+        {TDosingMode::Current, false, false, false, true, false, false, "Change &daily dosing", "Current Daily Dosing"},
         {TDosingMode::Suggested, false, false, false, true, false, false, "Change &daily dosing",
          "Suggested Daily Dosing"},
-        {TDosingMode::ChangeOpen, false, true, false, false, true, true, "&OK",
-         "New Daily Dosing"},
+        {TDosingMode::ChangeOpen, false, true, false, false, true, true, "&OK", "New Daily Dosing"},
         {TDosingMode::ChangeOpen, true, true, true, false, true, true, "&OK", "New Daily Dosing"},
-        {TDosingMode::ChangeAccepted, true, false, false, true, false, false,
-         "Change &daily dosing", "New Daily Dosing"},
+        {TDosingMode::ChangeAccepted, true, false, false, true, false, false, "Change &daily dosing",
+         "New Daily Dosing"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.caption);

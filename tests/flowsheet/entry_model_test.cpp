@@ -42,8 +42,7 @@ struct ScriptedAsk {
 };
 
 // Types the keys one by one at the end of the text, as the filter lets them.
-QString typeInto(const QString &keys, bool (*accepts)(QChar, const QString &, int, int,
-                                                       const TNumberFormat &))
+QString typeInto(const QString &keys, bool (*accepts)(QChar, const QString &, int, int, const TNumberFormat &))
 {
     QString text;
     for (QChar k : keys) {
@@ -82,16 +81,16 @@ protected:
 // ---------------------------------------------------------------------------
 // Keys and pasted text
 
-TEST(OutsideLabKeys, lab_values_keep_their_decimals)
+TEST(OutsideLabKeys, LabValuesKeepTheirDecimals)
 {
     const struct {
         bool inr;
         const char *keys;
         const char *result;
     } cases[] = {
-        {true, "12.345", "12.34"}, {false, "40.25", "40.2"}, {true, "12..3", "12.3"},
-        {false, "40.2.", "40.2"},  {true, ".5", "5"}, // a lone separator is no number
-        {true, "1234567", "123456"}, {true, "2a.-5", "2.5"}, {true, "0.9", "0.9"},
+        {true, "12.345", "12.34"},   {false, "40.25", "40.2"}, {true, "12..3", "12.3"},
+        {false, "40.2.", "40.2"},    {true, ".5", "5"}, // a lone separator is no number
+        {true, "1234567", "123456"}, {true, "2a.-5", "2.5"},   {true, "0.9", "0.9"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.keys);
@@ -99,7 +98,7 @@ TEST(OutsideLabKeys, lab_values_keep_their_decimals)
     }
 }
 
-TEST(OutsideLabKeys, the_selection_is_replaced_by_the_key)
+TEST(OutsideLabKeys, TheSelectionIsReplacedByTheKey)
 {
     // "12.34" with "34" selected: "5" gives "12.5".
     EXPECT_TRUE(INRBoxAcceptsKey(u'5', "12.34", 3, 2, US));
@@ -114,7 +113,7 @@ TEST(OutsideLabKeys, the_selection_is_replaced_by_the_key)
     EXPECT_TRUE(INRBoxAcceptsKey(QChar(BackspaceKey), "12.34", 5, 0, US));
 }
 
-TEST(OutsideLabKeys, location_and_phone_characters)
+TEST(OutsideLabKeys, LocationAndPhoneCharacters)
 {
     for (QChar c : QStringLiteral("Az09 ,"))
         EXPECT_TRUE(LocationAcceptsKey(c)) << int(c.unicode());
@@ -128,7 +127,7 @@ TEST(OutsideLabKeys, location_and_phone_characters)
     EXPECT_TRUE(LabPhoneAcceptsKey(QChar(BackspaceKey)));
 }
 
-TEST(OutsideLabKeys, pasted_location_becomes_one_line)
+TEST(OutsideLabKeys, PastedLocationBecomesOneLine)
 {
     const struct {
         const char *pasted;
@@ -146,7 +145,7 @@ TEST(OutsideLabKeys, pasted_location_becomes_one_line)
     }
 }
 
-TEST(OutsideLabPrefill, from_the_last_entry)
+TEST(OutsideLabPrefill, FromTheLastEntry)
 {
     TOutsideLabPrefill p = PrefillOutsideLab("1,0|03/01/26^12^2.4^QUEST|555-1234|555-9999^5");
     EXPECT_EQ(p.Location, "QUEST");
@@ -172,7 +171,7 @@ TEST(OutsideLabPrefill, from_the_last_entry)
 // ---------------------------------------------------------------------------
 // The outside lab's "&OK"
 
-TEST_F(EntryTest, checks_stop_before_anything_changes)
+TEST_F(EntryTest, ChecksStopBeforeAnythingChanges)
 {
     const struct {
         const char *name;
@@ -181,16 +180,16 @@ TEST_F(EntryTest, checks_stop_before_anything_changes)
         const char *text, *caption;
         TEntryFocus focus;
     } cases[] = {
-        {"no location", "", "2.4", "", 0, "A lab draw location MUST be entered.",
-         "Location Required", TEntryFocus::Location},
-        {"no location comes first", "", "", "", 1, "A lab draw location MUST be entered.",
-         "Location Required", TEntryFocus::Location},
-        {"no value", "QUEST", "", "", 0, "Please enter an outside lab value or cancel.",
-         "Lab Value Needed", TEntryFocus::INR},
-        {"tomorrow", "QUEST", "2.4", "", 1, "Future dates are not acceptable",
-         "Future Date Entered", TEntryFocus::DrawDate},
-        {"HCT only, tomorrow", "QUEST", "", "40", 1, "Future dates are not acceptable",
-         "Future Date Entered", TEntryFocus::DrawDate},
+        {"no location", "", "2.4", "", 0, "A lab draw location MUST be entered.", "Location Required",
+         TEntryFocus::Location},
+        {"no location comes first", "", "", "", 1, "A lab draw location MUST be entered.", "Location Required",
+         TEntryFocus::Location},
+        {"no value", "QUEST", "", "", 0, "Please enter an outside lab value or cancel.", "Lab Value Needed",
+         TEntryFocus::INR},
+        {"tomorrow", "QUEST", "2.4", "", 1, "Future dates are not acceptable", "Future Date Entered",
+         TEntryFocus::DrawDate},
+        {"HCT only, tomorrow", "QUEST", "", "40", 1, "Future dates are not acceptable", "Future Date Entered",
+         TEntryFocus::DrawDate},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,7 +216,7 @@ TEST_F(EntryTest, checks_stop_before_anything_changes)
     }
 }
 
-TEST_F(EntryTest, an_inr_of_today_without_a_last_inr_takes_the_header)
+TEST_F(EntryTest, AnInrOfTodayWithoutALastInrTakesTheHeader)
 {
     const TOutsideLabAccept r = AcceptOutsideLab(state, lab(today), script.ask(), today);
     EXPECT_TRUE(r.Accepted);
@@ -239,7 +238,7 @@ TEST_F(EntryTest, an_inr_of_today_without_a_last_inr_takes_the_header)
     EXPECT_FALSE(a.RunUpdate);
 }
 
-TEST_F(EntryTest, the_previous_inr_decides_between_header_and_historical_question)
+TEST_F(EntryTest, ThePreviousInrDecidesBetweenHeaderAndHistoricalQuestion)
 {
     const struct {
         const char *name;
@@ -251,18 +250,22 @@ TEST_F(EntryTest, the_previous_inr_decides_between_header_and_historical_questio
         const char *headerValue, *headerDate;
         bool untick;
     } cases[] = {
-        {"older than the last INR", "2.1", "03/08/26", "", "", {2026, 3, 1}, "", true, "2.1",
-         "03/08/26", false},
-        {"same day as the last INR", "2.1", "03/08/26", "", "", {2026, 3, 8}, "", false, "2.4",
-         "03/08/26", true},
-        {"newer than the last INR", "2.1", "03/08/26", "", "", {2026, 3, 9}, "", false, "2.4",
-         "03/09/26", true},
-        {"older than a cleared INR", "", "", "3.1", "03/08/26", {2026, 3, 1}, "", true, "3.1",
-         "03/08/26", false},
-        {"older, resumed temporary save", "2.1", "03/08/26", "", "", {2026, 3, 1}, "TEMPSAVE",
-         true, "2.4", "03/01/26", true},
-        {"label with a time of day", "2.1", "03/08/26@14:30", "", "", {2026, 3, 8}, "", false,
-         "2.4", "03/08/26", true},
+        {"older than the last INR", "2.1", "03/08/26", "", "", {2026, 3, 1}, "", true, "2.1", "03/08/26", false},
+        {"same day as the last INR", "2.1", "03/08/26", "", "", {2026, 3, 8}, "", false, "2.4", "03/08/26", true},
+        {"newer than the last INR", "2.1", "03/08/26", "", "", {2026, 3, 9}, "", false, "2.4", "03/09/26", true},
+        {"older than a cleared INR", "", "", "3.1", "03/08/26", {2026, 3, 1}, "", true, "3.1", "03/08/26", false},
+        {"older, resumed temporary save",
+         "2.1",
+         "03/08/26",
+         "",
+         "",
+         {2026, 3, 1},
+         "TEMPSAVE",
+         true,
+         "2.4",
+         "03/01/26",
+         true},
+        {"label with a time of day", "2.1", "03/08/26@14:30", "", "", {2026, 3, 8}, "", false, "2.4", "03/08/26", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,7 +292,7 @@ TEST_F(EntryTest, the_previous_inr_decides_between_header_and_historical_questio
     }
 }
 
-TEST_F(EntryTest, a_newer_hct_on_record_is_replaced_only_when_asked)
+TEST_F(EntryTest, ANewerHctOnRecordIsReplacedOnlyWhenAsked)
 {
     TOutsideLabInput in = lab(QDate(2026, 3, 5));
     in.HCTText = QStringLiteral("40.2");
@@ -298,8 +301,7 @@ TEST_F(EntryTest, a_newer_hct_on_record_is_replaced_only_when_asked)
     script.answers = {IDYES};
     TOutsideLabAccept r = AcceptOutsideLab(state, in, script.ask(), today);
     ASSERT_EQ(script.shown.size(), 1u);
-    EXPECT_EQ(script.shown[0].Text,
-              "More recent HCT already recorded for this patient.\r\ndo you want to replace it?");
+    EXPECT_EQ(script.shown[0].Text, "More recent HCT already recorded for this patient.\r\ndo you want to replace it?");
     EXPECT_EQ(script.shown[0].Caption, "Newer HCT Available");
     EXPECT_EQ(script.shown[0].Flags, MB_ICONQUESTION | MB_YESNO);
     EXPECT_EQ(r.LastHCTValue, "40.2");
@@ -335,15 +337,14 @@ TEST_F(EntryTest, a_newer_hct_on_record_is_replaced_only_when_asked)
 // ---------------------------------------------------------------------------
 // The historical question and the outside lab's "&Cancel"
 
-TEST_F(EntryTest, historical_yes_ok_and_cancel)
+TEST_F(EntryTest, HistoricalYesOkAndCancel)
 {
     script.answers = {IDOK};
     THistoricalYes r = ConfirmHistoricalEntry(state, "2.4", QDate(2026, 3, 1), script.ask());
     ASSERT_EQ(script.shown.size(), 1u);
-    EXPECT_EQ(script.shown[0].Text,
-              "Flow sheet data will be for a past INR. All information will refer to that past "
-              "INR.\r\n\r\nBe sure to COMPLETE (not temp save) the entry before exiting.\r\nNo "
-              "Dovra data will be sent.");
+    EXPECT_EQ(script.shown[0].Text, "Flow sheet data will be for a past INR. All information will refer to that past "
+                                    "INR.\r\n\r\nBe sure to COMPLETE (not temp save) the entry before exiting.\r\nNo "
+                                    "Dovra data will be sent.");
     EXPECT_EQ(script.shown[0].Caption, "Past INR");
     EXPECT_EQ(script.shown[0].Flags, MB_ICONINFORMATION | MB_OKCANCEL);
     EXPECT_TRUE(r.Confirmed);
@@ -370,7 +371,7 @@ TEST_F(EntryTest, historical_yes_ok_and_cancel)
     EXPECT_EQ(r.Page, TInfoPage::Unchanged);
 }
 
-TEST_F(EntryTest, outside_lab_cancel_asks_only_after_an_accepted_lab)
+TEST_F(EntryTest, OutsideLabCancelAsksOnlyAfterAnAcceptedLab)
 {
     TOutsideLabCancel r = CancelOutsideLab(state, script.ask());
     EXPECT_TRUE(script.shown.empty());
@@ -395,7 +396,7 @@ TEST_F(EntryTest, outside_lab_cancel_asks_only_after_an_accepted_lab)
 // ---------------------------------------------------------------------------
 // The new entry panel
 
-TEST_F(EntryTest, new_entry_ok_files_none_for_an_empty_memo)
+TEST_F(EntryTest, NewEntryOkFilesNoneForAnEmptyMemo)
 {
     const struct {
         const char *name;
@@ -425,7 +426,7 @@ TEST_F(EntryTest, new_entry_ok_files_none_for_an_empty_memo)
     }
 }
 
-TEST_F(EntryTest, update_copies_the_header_and_weekly_dose)
+TEST_F(EntryTest, UpdateCopiesTheHeaderAndWeeklyDose)
 {
     const TEntryCopies c = UpdateEntryCopies(state, "2.4", "03/08/26", "37.5");
     EXPECT_EQ(c.INRValue, "2.4");
@@ -434,7 +435,7 @@ TEST_F(EntryTest, update_copies_the_header_and_weekly_dose)
     EXPECT_EQ(c.TotalWeeklyDose, "37.5");
 }
 
-TEST_F(EntryTest, clear_then_undo_restores_value_and_date_exactly)
+TEST_F(EntryTest, ClearThenUndoRestoresValueAndDateExactly)
 {
     const TClearINR cleared = ToggleClearINR(state, "C&lear INR", "2.4", "03/08/26@14:30");
     EXPECT_EQ(cleared.LastINRValue, "");
@@ -465,7 +466,7 @@ TEST_F(EntryTest, clear_then_undo_restores_value_and_date_exactly)
     EXPECT_FALSE(ToggleClearINR(fresh, "&Undo", "", "").DateTabStop);
 }
 
-TEST_F(EntryTest, missed_appointment_clears_the_header_and_sets_code_3)
+TEST_F(EntryTest, MissedAppointmentClearsTheHeaderAndSetsCode3)
 {
     const TClearINR r = MissedAppointment(state, "2.4", "03/08/26", script.ask());
     EXPECT_EQ(state.AttendanceCode, 3);

@@ -1,4 +1,6 @@
-// Changing the daily dosing in the real window: the group's states, typing in the day boxes with the recomputation of the other row and the totals, the partial-tablet and daily-maximum warnings, the key filters, the strength combo, the clinic-change reset and the screen-reader tab order.
+// Changing the daily dosing in the real window: the group's states, typing in the day boxes with the recomputation of
+// the other row and the totals, the partial-tablet and daily-maximum warnings, the key filters, the strength combo, the
+// clinic-change reset and the screen-reader tab order.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,14 +17,16 @@
 #include "entry_ui_probe.h"
 #include "flowsheet/mDosing.h"
 
-static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
 const QString kPartialTablet = QStringLiteral("Fractions of tablets other than one half are not reliable.\r\n"
                                               "You may wish to reconsider.");
-const QString kExcessiveDose =
-    QStringLiteral("Dosage excedes daily maximum of 30 mg.\r\nYou may wish to reconsider.");
+const QString kExcessiveDose = QStringLiteral("Dosage excedes daily maximum of 30 mg.\r\nYou may wish to reconsider.");
 
 // An existing patient whose last entry recorded 5 mg a day at `strength` mg.
 QString lastEntry(const char *strength, const char *dosing = "5|5|5|5|5|5|5")
@@ -30,8 +34,7 @@ QString lastEntry(const char *strength, const char *dosing = "5|5|5|5|5|5|5")
     return QStringLiteral("0,0|03/01/26^1^2.5^DUZE^%1^35^%2^phone").arg(strength, dosing);
 }
 
-class DosingChangeTest : public EntryUiTest
-{
+class DosingChangeTest : public EntryUiTest {
 protected:
     void SetUp() override
     {
@@ -103,7 +106,7 @@ TEST_F(DosingChangeTest, MilligramsTypedGiveTabletsWithoutAPartialTabletWarning)
         const char *tablets;
         const char *weeklyTablets;
     } cases[] = {
-        {"5", "2.5", "0.5", "6.5"},  // one half
+        {"5", "2.5", "0.5", "6.5"}, // one half
         {"3", "1", "0.33", "6.33"}, // the third rewritten with two decimals; the tablet box has no focus
     };
     for (const auto &c : cases) {
@@ -263,8 +266,8 @@ TEST_F(DosingChangeTest, ALoneSeparatorIsReportedAsNoNumberAndLeftAsTyped)
     boxes.answer(IDOK);
     typeInto("edtCTMon", ".");
     ASSERT_EQ(boxes.shown().size(), 1u);
-    ExpectBox(boxes.shown()[0], "'.' is not a valid floating point value",
-              QGuiApplication::applicationDisplayName(), 16);
+    ExpectBox(boxes.shown()[0], "'.' is not a valid floating point value", QGuiApplication::applicationDisplayName(),
+              16);
     EXPECT_EQ(text("edtCTMon"), ".");
     EXPECT_EQ(text("edtCMMon"), "5");
 }
@@ -391,9 +394,9 @@ TEST_F(DosingChangeTest, ForScreenReadersTheDayBoxesAlternateThenTheTotalsFollow
         if (w->focusPolicy() & Qt::TabFocus)
             chain << w->objectName();
     }
-    EXPECT_EQ(chain, QStringList({"edtCTSun", "edtCMSun", "edtCTMon", "edtCMMon", "edtCTTue", "edtCMTue",
-                                  "edtCTWed", "edtCMWed", "edtCTThu", "edtCMThu", "edtCTFri", "edtCMFri",
-                                  "edtCTSat", "edtCMSat", "edtTotT", "edtTotM"}));
+    EXPECT_EQ(chain, QStringList({"edtCTSun", "edtCMSun", "edtCTMon", "edtCMMon", "edtCTTue", "edtCMTue", "edtCTWed",
+                                  "edtCMWed", "edtCTThu", "edtCMThu", "edtCTFri", "edtCMFri", "edtCTSat", "edtCMSat",
+                                  "edtTotT", "edtTotM"}));
     EXPECT_EQ(edit("edtTotT")->focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(edit("edtTotM")->focusPolicy(), Qt::StrongFocus);
 }

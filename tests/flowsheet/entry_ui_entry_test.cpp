@@ -1,4 +1,6 @@
-// The outside-lab page and the new-entry panel in the real window: the keyboard filters, a pasted location, accepting and cancelling an outside lab with its checks, the historical-entry and newer-HCT questions, the entry's "&OK" and "&Cancel", "C&lear INR" with "&Undo", "&Missed Appt" and the pages they lead to.
+// The outside-lab page and the new-entry panel in the real window: the keyboard filters, a pasted location, accepting
+// and cancelling an outside lab with its checks, the historical-entry and newer-HCT questions, the entry's "&OK" and
+// "&Cancel", "C&lear INR" with "&Undo", "&Missed Appt" and the pages they lead to.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -19,16 +21,18 @@
 
 #include "entry_ui_probe.h"
 
-static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
-const QString kPastINR = QStringLiteral(
-    "Flow sheet data will be for a past INR. All information will refer to that past INR.\r\n\r\n"
-    "Be sure to COMPLETE (not temp save) the entry before exiting.\r\nNo Dovra data will be sent.");
+const QString kPastINR =
+    QStringLiteral("Flow sheet data will be for a past INR. All information will refer to that past INR.\r\n\r\n"
+                   "Be sure to COMPLETE (not temp save) the entry before exiting.\r\nNo Dovra data will be sent.");
 
-class OutsideLabTest : public EntryUiTest
-{
+class OutsideLabTest : public EntryUiTest {
 protected:
     void SetUp() override
     {
@@ -75,11 +79,9 @@ TEST_F(OutsideLabTest, LabValueBoxesTakeANumberWithTheirDecimals)
         const char *typed;
         const char *shown;
     } cases[] = {
-        {"edtNewInr", "12.345", "12.34"},
-        {"edtNewHCT", "40.25", "40.2"},
-        {"edtNewInr", "1.2.", "1.2"},  // a second decimal separator
-        {"edtNewHCT", "4a0-", "40"},
-        {"edtNewInr", "1234567", "123456"}, // six characters at most
+        {"edtNewInr", "12.345", "12.34"}, {"edtNewHCT", "40.25", "40.2"},
+        {"edtNewInr", "1.2.", "1.2"},                                         // a second decimal separator
+        {"edtNewHCT", "4a0-", "40"},      {"edtNewInr", "1234567", "123456"}, // six characters at most
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -129,8 +131,8 @@ TEST_F(OutsideLabTest, TheChecksStopTheAcceptWithTheirMessageAndChangeNothing)
         const char *caption;
         const char *focus;
     } cases[] = {
-        {"no location", "", "2.5", "", QDate(2026, 3, 15), "A lab draw location MUST be entered.",
-         "Location Required", "edtLoc"},
+        {"no location", "", "2.5", "", QDate(2026, 3, 15), "A lab draw location MUST be entered.", "Location Required",
+         "edtLoc"},
         {"no value", "QUEST LAB", "", "", QDate(2026, 3, 15), "Please enter an outside lab value or cancel.",
          "Lab Value Needed", "edtNewInr"},
         {"drawn tomorrow", "QUEST LAB", "2.5", "", QDate(2026, 3, 16), "Future dates are not acceptable",
@@ -358,8 +360,7 @@ TEST_F(OutsideLabTest, CancelEmptiesTheOutsideLabAfterAskingWhenOneWasAccepted)
 
 // ---- The new entry ----------------------------------------------------------
 
-class NewEntryTest : public EntryUiTest
-{
+class NewEntryTest : public EntryUiTest {
 protected:
     void SetUp() override
     {

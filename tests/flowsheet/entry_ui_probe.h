@@ -1,4 +1,5 @@
-// Test access to the main window's dosing and entry handlers, and a fixture that shows the window active on the Enter Information tab with start-up complete.
+// Test access to the main window's dosing and entry handlers, and a fixture that shows the window active on the Enter
+// Information tab with start-up complete.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -48,8 +49,7 @@ struct TfrmZavuruzoredazEntryProbe {
 // The window shown and active on the Enter Information tab, start-up
 // complete (LoadStage 99), today pinned to 03/15/26, and every message box
 // answered from `boxes` (a box nobody scripted fails the test).
-class EntryUiTest : public WindowTest<TfrmZavuruzoredazEntryProbe>
-{
+class EntryUiTest : public WindowTest<TfrmZavuruzoredazEntryProbe> {
 protected:
     void SetUp() override
     {

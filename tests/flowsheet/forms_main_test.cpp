@@ -1,4 +1,5 @@
-// The main window's forms: every named control of the header, the menus and the four flow-sheet tabs, with its type, caption, hint, limit and initial state.
+// The main window's forms: every named control of the header, the menus and the four flow-sheet tabs, with its type,
+// caption, hint, limit and initial state.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -35,8 +36,7 @@ using FormChecks::Control;
 using FormChecks::Limit;
 using FormChecks::State;
 
-struct Form
-{
+struct Form {
     const char *root; // objectName of the form's root widget
     std::vector<Control> controls;
     std::vector<State> states = {};
@@ -139,11 +139,13 @@ const Form kDemographics{
     "tsDem",
     {
         {"chrtINR", "QChartView"},
-        {"gbxPC", "QGroupBox", "Percent in Goal (stable):", "Excludes visits in which the patient was considered COMPLEX"},
+        {"gbxPC", "QGroupBox",
+         "Percent in Goal (stable):", "Excludes visits in which the patient was considered COMPLEX"},
         {"lblPCgoal", "QLabel"},
         {"lbldenom", "QLabel", "of X INR values:"},
         {"btnSwitch", "QPushButton", "&Switch",
-         "This button toggles Percent in Goal to include or exclude visits in which the patient was considered Complex"},
+         "This button toggles Percent in Goal to include or exclude visits in which the patient was considered "
+         "Complex"},
         {"gbxShow", "QGroupBox", "Show Rate"},
         {"lblRSR", "QLabel"},
         {"lblPctOfVisits", "QLabel", "of x visits available"},
@@ -256,7 +258,8 @@ const Form kFlowsheet{
         {"lblEditPN", "QLabel", "Pt Notified:"},
         {"edtPN", "QLineEdit", nullptr, "Indicate notification mode."},
         {"lblEditTWD", "QLabel", "TWD:"},
-        {"edtTWD", "QLineEdit", nullptr, "Total Weekly Dosage. Cannot edit this field as it relates to the daily dosing."},
+        {"edtTWD", "QLineEdit", nullptr,
+         "Total Weekly Dosage. Cannot edit this field as it relates to the daily dosing."},
         {"lblEditDuz", "QLabel", "Entered By:"},
         {"lblEditCom", "QLabel", "Comments:"},
         {"memEDIT", "QPlainTextEdit", nullptr, "Enter comments."},
@@ -365,7 +368,8 @@ const Form kEnterInfo{
         {"ckbTWD", "QCheckBox", "Record total weekly dose"},
         // Complications
         {"pnlMajorC", "QGroupBox", "Major"},
-        {"ckbMCH", "QCheckBox", "Resulting in hospitalization", "Major Bleeding Complication: Resulting in Hospitalization"},
+        {"ckbMCH", "QCheckBox", "Resulting in hospitalization",
+         "Major Bleeding Complication: Resulting in Hospitalization"},
         {"ckbMCtran", "QCheckBox", "Requiring transfusion of 2 or more units",
          "Major Bleeding Complication: Requiring transfusion of 2 or more units of blood"},
         {"ckbMChgb", "QCheckBox", "Drop in hemoglobin of 2gm/dl or more",
@@ -396,36 +400,16 @@ const Form kEnterInfo{
          "document a bleed \nor clot, or return to any tab to modify your entry."},
     },
     {
-        {"lblHistory", false, true},
-        {"btnYHx", false, true},
-        {"btnNHx", false, true},
-        {"pnlFeeBasis", false, true},
-        {"dtpExp", false, true},
-        {"dtpLAB", false, true},
-        {"pnlNComm", true, true},
-        {"lblTemp", false, true},
-        {"btnNEntry", false, true},
-        {"btnCanDose", false, true},
-        {"lblAM", false, true},
-        {"btnDD", true, true},
-        {"cboPS", true, true},
-        {"edtCTSun", true, false},
-        {"edtCTMon", true, false},
-        {"edtCTTue", true, false},
-        {"edtCTWed", true, false},
-        {"edtCTThu", true, false},
-        {"edtCTFri", true, false},
-        {"edtCTSat", true, false},
-        {"edtCMSun", true, false},
-        {"edtCMMon", true, false},
-        {"edtCMTue", true, false},
-        {"edtCMWed", true, false},
-        {"edtCMThu", true, false},
-        {"edtCMFri", true, false},
-        {"edtCMSat", true, false},
-        {"edtTotT", true, false},
-        {"edtTotM", true, false},
-        {"gbxComments", false, true},
+        {"lblHistory", false, true},  {"btnYHx", false, true},   {"btnNHx", false, true},
+        {"pnlFeeBasis", false, true}, {"dtpExp", false, true},   {"dtpLAB", false, true},
+        {"pnlNComm", true, true},     {"lblTemp", false, true},  {"btnNEntry", false, true},
+        {"btnCanDose", false, true},  {"lblAM", false, true},    {"btnDD", true, true},
+        {"cboPS", true, true},        {"edtCTSun", true, false}, {"edtCTMon", true, false},
+        {"edtCTTue", true, false},    {"edtCTWed", true, false}, {"edtCTThu", true, false},
+        {"edtCTFri", true, false},    {"edtCTSat", true, false}, {"edtCMSun", true, false},
+        {"edtCMMon", true, false},    {"edtCMTue", true, false}, {"edtCMWed", true, false},
+        {"edtCMThu", true, false},    {"edtCMFri", true, false}, {"edtCMSat", true, false},
+        {"edtTotT", true, false},     {"edtTotM", true, false},  {"gbxComments", false, true},
         {"btnFileC", true, true},
     },
     {
@@ -439,8 +423,7 @@ const Form kEnterInfo{
     },
 };
 
-class FormsMain : public ::testing::Test
-{
+class FormsMain : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_window = new TfrmZavuruzoredaz; }
     static void TearDownTestSuite()
@@ -449,10 +432,7 @@ protected:
         s_window = nullptr;
     }
 
-    template <typename T = QObject> static T *find(const char *name)
-    {
-        return FormChecks::find<T>(s_window, name);
-    }
+    template <typename T = QObject> static T *find(const char *name) { return FormChecks::find<T>(s_window, name); }
 
     // Checks every row of a form's tables inside that form's root widget.
     static void checkForm(const Form &form)
@@ -630,12 +610,12 @@ TEST_F(FormsMain, KeyboardOrderFollowsTheReadingOrder)
     const std::vector<std::vector<const char *>> chains = {
         {"cbxIndic", "cbxINRGoal", "cbxSite", "edtMin", "edtMax", "btnNGOK", "pcMain"},
         {"pcMain", "chrtINR", "btnSwitch", "btnRemind", "dtpRemind", "memRemind", "btnRemOK", "btnRemClear"},
-        {"edtSDate", "edtODate", "edtDur", "edtStop", "rbStand", "ckbSA", "ckbDC", "ckbAMmeds", "ckbMsg",
-         "ckbPmsg", "memPeople", "ckbRestrict", "ckbRM", "ckbRF", "btnROK", "ckbBridging", "memSpInE",
-         "ckbIncludeRisksInNote", "memRisk", "btnCUpdate", "btnSExit"},
+        {"edtSDate", "edtODate",   "edtDur",  "edtStop",     "rbStand",   "ckbSA",
+         "ckbDC",    "ckbAMmeds",  "ckbMsg",  "ckbPmsg",     "memPeople", "ckbRestrict",
+         "ckbRM",    "ckbRF",      "btnROK",  "ckbBridging", "memSpInE",  "ckbIncludeRisksInNote",
+         "memRisk",  "btnCUpdate", "btnSExit"},
         {"stgAC", "btnEdit", "memComm", "dtpEdit", "edtEditINR", "edtPN", "memEDIT", "ckbEditDel", "btnEditOK"},
-        {"edtNewInr", "dtpINR", "edtLoc", "edtLPhone", "edtLFax", "edtNewHCT", "btnINRClose", "btnCancel",
-         "btnYHx"},
+        {"edtNewInr", "dtpINR", "edtLoc", "edtLPhone", "edtLFax", "edtNewHCT", "btnINRClose", "btnCancel", "btnYHx"},
         {"edtPtNote", "memNCom", "btnClose", "btnCanEnt", "btnNoINR", "btnMissedAppt", "edtCTSun", "edtCTSat",
          "edtCMSun", "edtCMSat", "btnDD", "cboPS", "ckbTWD"},
         {"ckbMCH", "ckbMCother", "ckbMinorC", "ckbTT", "dtpComp", "ckbCC", "memMCother", "btnFileC", "btnCCom",

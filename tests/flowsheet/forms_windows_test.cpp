@@ -120,8 +120,7 @@ const std::vector<Control> kExitControls = {
     {"ckbWS", "QCheckBox", "&Just see weekly dose schedule"},
     {"lblCL", "QLabel", "Edit/Add Text"},
     {"memCL", "QPlainTextEdit", ""},
-    {"ckbCAInclInst", "QCheckBox", "Include in Note?",
-     "Check to include patient instructions in your clinic note."},
+    {"ckbCAInclInst", "QCheckBox", "Include in Note?", "Check to include patient instructions in your clinic note."},
     {"btnCVL", "QPushButton", "&OK", "Click to accept changes"},
     {"btnCA", "QPushButton", "X", "Click to close Completed Visit Letter dialog"},
     // The note editor and the discharge reasons
@@ -149,48 +148,31 @@ const std::vector<Control> kExitControls = {
 };
 
 const std::vector<State> kExitStates = {
-    {"gbxReturnForINR", true, true},
-    {"dtpAppTime", false, false},
-    {"pnlNoDraw", false, true},
-    {"gbxLabs", true, true},
-    {"gbxDovra", true, true},
-    {"edtICD9", true, true},
-    {"btnComp", true, true},
-    {"btnTempSave", true, true},
-    {"pnlConsult", false, true},
-    {"pnlLettNote", true, true},
-    {"gbxMA", false, true},
-    {"ckbMAInclInst", true, false},
-    {"gbxCA", false, true},
-    {"pnlMChange", false, true},
-    {"lblCL", false, true},
-    {"memCL", false, true},
-    {"ckbCAInclInst", true, false},
-    {"btnCVL", true, false},
-    {"gbxDC", false, true},
-    {"edtPMove", true, false},
-    {"edtPDC", true, false},
-    {"dtpDC", true, false},
-    {"memDC", false, true},
-    {"ckbOther", true, true},
+    {"gbxReturnForINR", true, true}, {"dtpAppTime", false, false},   {"pnlNoDraw", false, true},
+    {"gbxLabs", true, true},         {"gbxDovra", true, true},       {"edtICD9", true, true},
+    {"btnComp", true, true},         {"btnTempSave", true, true},    {"pnlConsult", false, true},
+    {"pnlLettNote", true, true},     {"gbxMA", false, true},         {"ckbMAInclInst", true, false},
+    {"gbxCA", false, true},          {"pnlMChange", false, true},    {"lblCL", false, true},
+    {"memCL", false, true},          {"ckbCAInclInst", true, false}, {"btnCVL", true, false},
+    {"gbxDC", false, true},          {"edtPMove", true, false},      {"edtPDC", true, false},
+    {"dtpDC", true, false},          {"memDC", false, true},         {"ckbOther", true, true},
 };
 
 const std::vector<Limit> kExitLimits = {{"edtICD9", 8}, {"edtHDays", 1}, {"edtTTabs", 3}};
 
-class ExitPageForm : public ::testing::Test
-{
+class ExitPageForm : public ::testing::Test {
 protected:
     std::unique_ptr<QWidget> page{CreateExitPage()};
     QWidget *root() { return page.get(); }
 };
 
-TEST_F(ExitPageForm, has_every_named_control_with_its_caption_and_hint)
+TEST_F(ExitPageForm, HasEveryNamedControlWithItsCaptionAndHint)
 {
     EXPECT_EQ(page->objectName(), "tsExit");
     checkControls(root(), kExitControls);
 }
 
-TEST_F(ExitPageForm, starts_in_the_design_state)
+TEST_F(ExitPageForm, StartsInTheDesignState)
 {
     checkStates(root(), kExitStates);
     checkLimits(root(), kExitLimits);
@@ -205,7 +187,7 @@ TEST_F(ExitPageForm, starts_in_the_design_state)
               "Click to apply your electronic signature to the Progress Note.");
 }
 
-TEST_F(ExitPageForm, memos_that_line_up_columns_use_a_fixed_pitch_font)
+TEST_F(ExitPageForm, MemosThatLineUpColumnsUseAFixedPitchFont)
 {
     for (const char *name : {"memDCnote", "memMA", "memCL"}) {
         SCOPED_TRACE(name);
@@ -213,7 +195,7 @@ TEST_F(ExitPageForm, memos_that_line_up_columns_use_a_fixed_pitch_font)
     }
 }
 
-TEST_F(ExitPageForm, discharge_reason_fields_are_grey_until_their_reason_is_ticked)
+TEST_F(ExitPageForm, DischargeReasonFieldsAreGreyUntilTheirReasonIsTicked)
 {
     const QColor light3D(227, 227, 227);
     for (const char *name : {"edtPMove", "edtPDC", "dtpDC"}) {
@@ -225,7 +207,7 @@ TEST_F(ExitPageForm, discharge_reason_fields_are_grey_until_their_reason_is_tick
     }
 }
 
-TEST_F(ExitPageForm, visit_types_are_one_group_of_radio_buttons)
+TEST_F(ExitPageForm, VisitTypesAreOneGroupOfRadioButtons)
 {
     auto *phone = find<QRadioButton>(root(), "rbPhoneS");
     auto *letter = find<QRadioButton>(root(), "rbLetter");
@@ -242,7 +224,7 @@ TEST_F(ExitPageForm, visit_types_are_one_group_of_radio_buttons)
 
 // The letter panels and the discharge note open in the place of the letters
 // and notes panel, at left 3, top 203, 458 x 155 pixels (at least).
-TEST_F(ExitPageForm, letter_panels_open_at_the_letter_panel_bounds)
+TEST_F(ExitPageForm, LetterPanelsOpenAtTheLetterPanelBounds)
 {
     page->resize(1180, 720);
     page->show();
@@ -266,12 +248,12 @@ TEST_F(ExitPageForm, letter_panels_open_at_the_letter_panel_bounds)
 // For an intake or interim note the editor takes the whole page once the
 // other panels are hidden and the group's width limit is lifted; the editor
 // panel is at least 290 pixels high.
-TEST_F(ExitPageForm, note_editor_can_fill_the_page)
+TEST_F(ExitPageForm, NoteEditorCanFillThePage)
 {
     page->resize(1180, 720);
     page->show();
-    for (const char *name : {"pnlLettNote", "gbxReturnForINR", "gbxLabs", "gbxDovra", "btnComp",
-                             "btnTempSave", "pnlDCTop", "btnDCGClose"})
+    for (const char *name :
+         {"pnlLettNote", "gbxReturnForINR", "gbxLabs", "gbxDovra", "btnComp", "btnTempSave", "pnlDCTop", "btnDCGClose"})
         find(root(), name)->hide();
     QWidget *gbxDC = find(root(), "gbxDC");
     gbxDC->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -324,24 +306,21 @@ const std::vector<Control> kUtilitiesControls = {
     {"pnlCount", "QLabel",
      "Displays date and number of patients scheduled over the next 45 days.  Missing days have no "
      "scheduled patients"},
-    {"pnlLTF", "QLabel",
-     "Displays 'active' patients with no flow sheet activity over last n days (defaults to 30)."},
+    {"pnlLTF", "QLabel", "Displays 'active' patients with no flow sheet activity over last n days (defaults to 30)."},
 };
 
 const std::vector<State> kUtilitiesStates = {
-    {"pnlPtLookUp", false, true}, {"sbxXPC", false, true}, {"pnlPC", true, true},
-    {"pnlTWeek", true, true},     {"pnlXPC", false, true}, {"pnlCount", false, true},
-    {"pnlLTF", false, true},
+    {"pnlPtLookUp", false, true}, {"sbxXPC", false, true},   {"pnlPC", true, true},   {"pnlTWeek", true, true},
+    {"pnlXPC", false, true},      {"pnlCount", false, true}, {"pnlLTF", false, true},
 };
 
-class UtilitiesPageForm : public ::testing::Test
-{
+class UtilitiesPageForm : public ::testing::Test {
 protected:
     std::unique_ptr<QWidget> page{CreateUtilitiesPage()};
     QWidget *root() { return page.get(); }
 };
 
-TEST_F(UtilitiesPageForm, has_every_named_control_with_its_caption)
+TEST_F(UtilitiesPageForm, HasEveryNamedControlWithItsCaption)
 {
     EXPECT_EQ(page->objectName(), "tsSTAT");
     checkControls(root(), kUtilitiesControls);
@@ -350,7 +329,7 @@ TEST_F(UtilitiesPageForm, has_every_named_control_with_its_caption)
     EXPECT_TRUE(find(root(), "sbxXPC")->isAncestorOf(find(root(), "pnlTWeek")));
 }
 
-TEST_F(UtilitiesPageForm, starts_in_the_design_state)
+TEST_F(UtilitiesPageForm, StartsInTheDesignState)
 {
     checkStates(root(), kUtilitiesStates);
     checkLimits(root(), {{"edtXDays", 3}, {"edtLTF", 3}});
@@ -360,7 +339,7 @@ TEST_F(UtilitiesPageForm, starts_in_the_design_state)
     }
 }
 
-TEST_F(UtilitiesPageForm, locked_patient_list_shows_name_and_last_four)
+TEST_F(UtilitiesPageForm, LockedPatientListShowsNameAndLastFour)
 {
     auto *list = find<TWQComboBox>(root(), "orbxPTlU");
     ASSERT_NE(list, nullptr);
@@ -374,7 +353,7 @@ TEST_F(UtilitiesPageForm, locked_patient_list_shows_name_and_last_four)
 // ---------------------------------------------------------------------------
 // The cosigner window
 
-TEST(CosignForm, has_its_controls_and_stays_hidden_when_created)
+TEST(CosignForm, HasItsControlsAndStaysHiddenWhenCreated)
 {
     TfrmCosign form;
     QApplication::processEvents();
@@ -399,13 +378,12 @@ TEST(CosignForm, has_its_controls_and_stays_hidden_when_created)
 // ---------------------------------------------------------------------------
 // The bridging comments dialog
 
-class BridgeCommentForm : public ::testing::Test
-{
+class BridgeCommentForm : public ::testing::Test {
 protected:
     TBridgeCommentDlg dialog;
 };
 
-TEST_F(BridgeCommentForm, has_its_controls_and_stays_hidden_when_created)
+TEST_F(BridgeCommentForm, HasItsControlsAndStaysHiddenWhenCreated)
 {
     QApplication::processEvents();
     EXPECT_FALSE(dialog.isVisible());
@@ -424,15 +402,14 @@ TEST_F(BridgeCommentForm, has_its_controls_and_stays_hidden_when_created)
     EXPECT_TRUE(find<QPushButton>(&dialog, "btnOK")->isDefault());
 }
 
-TEST_F(BridgeCommentForm, ok_accepts_and_cancel_or_escape_rejects)
+TEST_F(BridgeCommentForm, OkAcceptsAndCancelOrEscapeRejects)
 {
-    struct Case
-    {
+    struct Case {
         const char *how;
         int result;
     };
-    for (const Case c : {Case{"btnOK", QDialog::Accepted}, Case{"btnCancel", QDialog::Rejected},
-                         Case{"Escape", QDialog::Rejected}}) {
+    for (const Case c :
+         {Case{"btnOK", QDialog::Accepted}, Case{"btnCancel", QDialog::Rejected}, Case{"Escape", QDialog::Rejected}}) {
         SCOPED_TRACE(c.how);
         dialog.setResult(-1);
         dialog.open();

@@ -1,4 +1,5 @@
-// Choosing a row of the flow-sheet grid: its comments or, from the marked "Comp" cell, its complications beside the grid; an entry without lists says so and leaves the memo alone; the grid taking the focus chooses nothing.
+// Choosing a row of the flow-sheet grid: its comments or, from the marked "Comp" cell, its complications beside the
+// grid; an entry without lists says so and leaves the memo alone; the grid taking the focus chooses nothing.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -24,8 +25,7 @@ const QStringList kEntries = {
     "|03/01/26^10^2.2^DUZE^5^35^^clinic^^SMITH",
 };
 
-class GridSelectionTest : public WindowTest<TfrmZavuruzoredazProbe>
-{
+class GridSelectionTest : public WindowTest<TfrmZavuruzoredazProbe> {
 protected:
     // The grid loaded and shown on the Flowsheet tab of the active window.
     void showGrid(const QStringList &lines)

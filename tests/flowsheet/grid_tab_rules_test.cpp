@@ -1,4 +1,5 @@
-// The rules of changing tabs: the Flowsheet tab without entries, leaving it with a dosing change open, a tab change without a clinic, and the new-entry page running its update.
+// The rules of changing tabs: the Flowsheet tab without entries, leaving it with a dosing change open, a tab change
+// without a clinic, and the new-entry page running its update.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,8 +21,7 @@ const char kNoEntries[] = "This tab is designed for editing existing flowsheet e
 
 // The active window after start-up (LoadStage 99) with a clinic chosen, on
 // the Demographics tab.
-class TabRulesTest : public WindowTest<TfrmZavuruzoredazProbe>
-{
+class TabRulesTest : public WindowTest<TfrmZavuruzoredazProbe> {
 protected:
     void SetUp() override
     {
@@ -90,8 +90,8 @@ TEST_F(TabRulesTest, WithoutAClinicAChangedTabGoesBackToDemographicsOnce)
     EXPECT_EQ(boxes.shown()[0].flags, MB_ICONWARNING);
     EXPECT_EQ(current(), "tsDem");
     QWidget *site = probe.find("cbxSite");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return site->hasFocus() || site->isAncestorOf(QApplication::focusWidget()); },
-                                2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return site->hasFocus() || site->isAncestorOf(QApplication::focusWidget()); }, 2000));
 
     // Not while the window is being loaded: start-up changes tabs itself.
     probe.setLoadStage(70);

@@ -16,7 +16,7 @@ struct Series {
 
 } // namespace
 
-TEST(INRSeries, same_result_twice_is_one_point)
+TEST(INRSeries, SameResultTwiceIsOnePoint)
 {
     Series s;
     EXPECT_EQ(s.add("8.0", "100", "01/01/15"), 0);
@@ -31,7 +31,7 @@ TEST(INRSeries, same_result_twice_is_one_point)
     EXPECT_EQ(t.mark(0), "8.0");
 }
 
-TEST(INRSeries, comparators_are_plotted_at_their_number)
+TEST(INRSeries, ComparatorsArePlottedAtTheirNumber)
 {
     Series s;
     s.add("<1.0", "100", "01/01/15");
@@ -40,7 +40,7 @@ TEST(INRSeries, comparators_are_plotted_at_their_number)
     EXPECT_EQ(s.mark(0), "<1.0");
 }
 
-TEST(INRSeries, non_numbers_and_negative_lab_values_are_not_plotted)
+TEST(INRSeries, NonNumbersAndNegativeLabValuesAreNotPlotted)
 {
     Series s;
     EXPECT_EQ(s.add("CANC", "100", "01/01/15"), -1);
@@ -50,7 +50,7 @@ TEST(INRSeries, non_numbers_and_negative_lab_values_are_not_plotted)
     EXPECT_EQ(s.points.size(), 1u);
 }
 
-TEST(INRSeries, an_earlier_point_shifts_the_others_and_marks_follow)
+TEST(INRSeries, AnEarlierPointShiftsTheOthersAndMarksFollow)
 {
     Series s;
     s.add("2.0", "200", "b");

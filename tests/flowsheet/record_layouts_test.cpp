@@ -5,12 +5,14 @@
 #include <ostream>
 
 // Failure messages show texts as text.
-static inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-
-TEST(PatientLine, takes_the_pieces_of_the_patient_line)
+static inline void PrintTo(const QString &text, std::ostream *os)
 {
-    const TPatientLine p =
-        ParsePatientLine("7^PATIENT,TEST^F^x^y^123456789^12/22/26@10:00^4;CLINIC^abc^3261222.1");
+    *os << '"' << text.toStdString() << '"';
+}
+
+TEST(PatientLine, TakesThePiecesOfThePatientLine)
+{
+    const TPatientLine p = ParsePatientLine("7^PATIENT,TEST^F^x^y^123456789^12/22/26@10:00^4;CLINIC^abc^3261222.1");
     EXPECT_EQ(p.DFN, "7");
     EXPECT_EQ(p.Name, "PATIENT,TEST");
     EXPECT_EQ(p.Sex, "F");
@@ -21,7 +23,7 @@ TEST(PatientLine, takes_the_pieces_of_the_patient_line)
     EXPECT_EQ(ParsePatientLine("1^^^^^^^^600").TimeoutSeconds, 600);
 }
 
-TEST(PatientLine, formats_nine_digit_ssns_only)
+TEST(PatientLine, FormatsNineDigitSsnsOnly)
 {
     EXPECT_EQ(FormatSSN("123456789"), "123-45-6789");
     EXPECT_EQ(FormatSSN("12345678"), "12345678");
@@ -29,7 +31,7 @@ TEST(PatientLine, formats_nine_digit_ssns_only)
     EXPECT_EQ(FormatSSN(""), "");
 }
 
-TEST(PatientCheck, non_numbers_read_as_999)
+TEST(PatientCheck, NonNumbersReadAs999)
 {
     EXPECT_EQ(ParsePatientCheck("1"), 1);
     EXPECT_EQ(ParsePatientCheck("99"), 99);
@@ -37,16 +39,14 @@ TEST(PatientCheck, non_numbers_read_as_999)
     EXPECT_EQ(ParsePatientCheck("x"), 999);
 }
 
-TEST(ClinicSettings, validity_and_named_fields)
+TEST(ClinicSettings, ValidityAndNamedFields)
 {
     EXPECT_FALSE(ClinicSettingsValid({QString(17, '^'), "a^b^c^d^HEAD"}));
     EXPECT_FALSE(ClinicSettingsValid({"CLINIC^", "a^b^c^d^"}));
     EXPECT_FALSE(ClinicSettingsValid({"CLINIC^"}));
-    const QStringList lines{
-        "ANTICOAG^^^START^INTERIM^DISCH^1^2^3^4^5^1^1^9^^ADDR1^ADDR2^ADDR3",
-        "SIGNER^TITLE^LETTERCLINIC^555-1000|555-2000^HEADING^2.5^1^800-555",
-        "11|12|13^0|77^^^FILE^CONSULTSVC^^/reports^P1^Primary text^1",
-        "S1^Secondary text"};
+    const QStringList lines{"ANTICOAG^^^START^INTERIM^DISCH^1^2^3^4^5^1^1^9^^ADDR1^ADDR2^ADDR3",
+                            "SIGNER^TITLE^LETTERCLINIC^555-1000|555-2000^HEADING^2.5^1^800-555",
+                            "11|12|13^0|77^^^FILE^CONSULTSVC^^/reports^P1^Primary text^1", "S1^Secondary text"};
     ASSERT_TRUE(ClinicSettingsValid(lines));
     const TClinicSettings s = ParseClinicSettings(lines);
     EXPECT_EQ(s.ClinicName, "ANTICOAG");
@@ -74,14 +74,14 @@ TEST(ClinicSettings, validity_and_named_fields)
     EXPECT_FALSE(d.AppointmentTimesEnabled);
 }
 
-TEST(Hct, recognises_hemoglobin_in_any_case)
+TEST(Hct, RecognisesHemoglobinInAnyCase)
 {
     EXPECT_TRUE(ParseHctLine("13.1^01/02/26^Hemoglobin").IsHgb);
     EXPECT_TRUE(ParseHctLine("13.1^01/02/26^hgb, blood").IsHgb);
     EXPECT_FALSE(ParseHctLine("40^01/02/26^HCT").IsHgb);
 }
 
-TEST(Address, closes_gaps_and_reads_the_flags)
+TEST(Address, ClosesGapsAndReadsTheFlags)
 {
     TAddressDisplay a = ParseAddressLine("1 MAIN ST^^APT 2^TOWN^ST^12345^1^.121");
     EXPECT_EQ(a.Sadr1, "1 MAIN ST ");
@@ -101,14 +101,14 @@ TEST(Address, closes_gaps_and_reads_the_flags)
     EXPECT_EQ(a.Sadr2, "");
 }
 
-TEST(RecordLines, data_pieces_stop_at_the_first_empty_piece)
+TEST(RecordLines, DataPiecesStopAtTheFirstEmptyPiece)
 {
     EXPECT_EQ(DataPieces("x^one^two^^three"), (QStringList{"one", "two"}));
     EXPECT_EQ(DataPieces("1"), QStringList());
     EXPECT_EQ(DataPieces(""), QStringList());
 }
 
-TEST(RecordLines, header_lock_piece)
+TEST(RecordLines, HeaderLockPiece)
 {
     QStringList pieces(21);
     pieces[1] = "2.0-3.0";
@@ -126,7 +126,7 @@ TEST(RecordLines, header_lock_piece)
     EXPECT_FALSE(ParseRecordHeader(pieces.join('^')).LockedByOther);
 }
 
-TEST(Flowsheet, groups_entries_with_their_comments_and_complications)
+TEST(Flowsheet, GroupsEntriesWithTheirCommentsAndComplications)
 {
     const QDate today(2015, 3, 10);
     const QStringList lines{
@@ -155,7 +155,7 @@ TEST(Flowsheet, groups_entries_with_their_comments_and_complications)
     EXPECT_EQ(load.FirstVisibleDataRow, 1);
 }
 
-TEST(Flowsheet, counts_beyond_the_lines_received_do_not_overrun)
+TEST(Flowsheet, CountsBeyondTheLinesReceivedDoNotOverrun)
 {
     const TFlowsheetLoad load = LoadFlowsheetLines({"5,3|01/05/15^1^2.5", "only"}, QDate(2015, 1, 6));
     ASSERT_EQ(load.FlowsheetLines.size(), 1);
@@ -163,14 +163,13 @@ TEST(Flowsheet, counts_beyond_the_lines_received_do_not_overrun)
     EXPECT_TRUE(load.EntryComplications[0].isEmpty());
 }
 
-TEST(Flowsheet, outside_query_takes_entries_of_fewer_than_six_whole_months)
+TEST(Flowsheet, OutsideQueryTakesEntriesOfFewerThanSixWholeMonths)
 {
     const QDate today(2015, 7, 10);
     struct Case {
         const char *date;
         bool included;
-    } cases[] = {{"01/10/15", false}, {"01/11/15", true}, {"02/01/15", true},
-                 {"01/09/15", false}, {"07/10/15", true}};
+    } cases[] = {{"01/10/15", false}, {"01/11/15", true}, {"02/01/15", true}, {"01/09/15", false}, {"07/10/15", true}};
     for (const auto &c : cases) {
         const QString line = QStringLiteral("|%1^1^2.0").arg(c.date);
         const TFlowsheetLoad load = LoadFlowsheetLines({line}, today);
@@ -178,7 +177,7 @@ TEST(Flowsheet, outside_query_takes_entries_of_fewer_than_six_whole_months)
     }
 }
 
-TEST(Flowsheet, long_histories_open_on_the_last_eight_entries)
+TEST(Flowsheet, LongHistoriesOpenOnTheLastEightEntries)
 {
     for (int entries : {9, 10, 12}) {
         QStringList lines;
@@ -189,7 +188,7 @@ TEST(Flowsheet, long_histories_open_on_the_last_eight_entries)
     }
 }
 
-TEST(INRDates, compare_calendar_days_only)
+TEST(INRDates, CompareCalendarDaysOnly)
 {
     EXPECT_EQ(CompareCalendarDates(QDate(2015, 3, 5), QDate(2015, 3, 5)), 1);
     EXPECT_EQ(CompareCalendarDates(QDate(2015, 3, 5), QDate(2015, 3, 6)), 2);
@@ -197,17 +196,17 @@ TEST(INRDates, compare_calendar_days_only)
     EXPECT_EQ(CompareCalendarDates(QDate(2015, 3, 6), QDate(1899, 12, 30)), 1);
 }
 
-TEST(LastINRColour, against_the_goal)
+TEST(LastINRColour, AgainstTheGoal)
 {
     struct Case {
         const char *value;
         const char *goal;
         TLastINRColour expected;
     } cases[] = {
-        {"3.0", "2.0-3.0", TLastINRColour::Green}, {"3.1", "2.0-3.0", TLastINRColour::Red},
-        {"1.99", "2.0-3.0", TLastINRColour::Red},  {">5", "", TLastINRColour::Red},
-        {"<1.0", "2.0-3.0", TLastINRColour::Red},  {"  2.5", "2.0-3.0", TLastINRColour::Unchanged},
-        {"", "2.0-3.0", TLastINRColour::Unchanged}, {"2.5", "", TLastINRColour::Unchanged},
+        {"3.0", "2.0-3.0", TLastINRColour::Green},     {"3.1", "2.0-3.0", TLastINRColour::Red},
+        {"1.99", "2.0-3.0", TLastINRColour::Red},      {">5", "", TLastINRColour::Red},
+        {"<1.0", "2.0-3.0", TLastINRColour::Red},      {"  2.5", "2.0-3.0", TLastINRColour::Unchanged},
+        {"", "2.0-3.0", TLastINRColour::Unchanged},    {"2.5", "", TLastINRColour::Unchanged},
         {"abc", "2.0-3.0", TLastINRColour::Unchanged},
     };
     for (const auto &c : cases) {
@@ -326,11 +325,15 @@ TEST(OutsideINRQuery, KeepsRecentINRsWithinTheLiteralLimit)
         {"one byte short drops the oldest", three, 39, "^^2.2^03/08/26^2.3^03/15/26"},
         {"room for none keeps the caret", three, 13, "^"},
         {"the oldest by date dropped, grid order kept",
-         {{"2.3", "03/15/26"}, {"2.1", "03/01/26"}, {"2.2", "03/08/26"}}, 27, "^^2.3^03/15/26^2.2^03/08/26"},
+         {{"2.3", "03/15/26"}, {"2.1", "03/01/26"}, {"2.2", "03/08/26"}},
+         27,
+         "^^2.3^03/15/26^2.2^03/08/26"},
         {"tomorrow is not recent", {{"2.4", "03/16/26"}, {"2.3", "03/15/26"}}, 999, "^^2.3^03/15/26"},
         {"a two-digit year read ahead is not recent", {{"2.4", "03/01/75"}, {"2.5", "03/01/76"}}, 999, "^"},
         {"five whole months are recent, six are not",
-         {{"1.9", "09/15/25"}, {"2.0", "09/16/25"}}, 999, "^^2.0^09/16/25"},
+         {{"1.9", "09/15/25"}, {"2.0", "09/16/25"}},
+         999,
+         "^^2.0^09/16/25"},
         {"a text that is no date is not recent", {{"2.0", "nodate"}, {"2.1", ""}}, 999, "^"},
     };
     for (const auto &c : cases)

@@ -1,4 +1,6 @@
-// The history as start-up shows it: the flow-sheet grid and entry lists, the INR chart's points, marks, axes and title, the most recent outside INR, the last-INR colours, the new-patient panel and the percent-in-goal and show-rate labels.
+// The history as start-up shows it: the flow-sheet grid and entry lists, the INR chart's points, marks, axes and title,
+// the most recent outside INR, the last-INR colours, the new-patient panel and the percent-in-goal and show-rate
+// labels.
 #include <gtest/gtest.h>
 
 #include <QCategoryAxis>
@@ -27,12 +29,14 @@
 #include "startup_areas_probe.h"
 #include "window_fixture.h"
 
-static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
-class StartupDisplayTest : public WindowTest<TfrmZavuruzoredazProbe>
-{
+class StartupDisplayTest : public WindowTest<TfrmZavuruzoredazProbe> {
 protected:
     QTableWidget *grid() { return probe.find<QTableWidget>("stgAC"); }
     QChart *chart() { return probe.find<QChartView>("chrtINR")->chart(); }
@@ -50,8 +54,9 @@ protected:
     {
         QStringList lines;
         for (int i = 1; i <= n; ++i)
-            lines << QStringLiteral("0,0|%1^%2^2.%3^DUZE^5^35^5|5|5|5|5|5|5^phone").arg(
-                         FormatShortDate(Today().addDays(-7 * (n - i))), QString::number(i), QString::number(i % 10));
+            lines << QStringLiteral("0,0|%1^%2^2.%3^DUZE^5^35^5|5|5|5|5|5|5^phone")
+                         .arg(FormatShortDate(Today().addDays(-7 * (n - i))), QString::number(i),
+                              QString::number(i % 10));
         return lines;
     }
 };
@@ -60,10 +65,12 @@ TEST_F(StartupDisplayTest, LoadingTheFlowSheetFillsTheGridTheEntryListsAndTheOut
 {
     const QStringList lines = {
         "2,1|01/05/26^7^2.5^Outside Lab|555-1212|555-3434^5^35^5|5|5|5|5|5|5^letter^^JONES",
-        "first comment", "second comment", "bleed noted",
+        "first comment",
+        "second comment",
+        "bleed noted",
         "0,0|02/20/26^9^3.1^DUZE^5^37.5^5|5|7.5|5|5|5|5^phone^^SMITH",
         "0,0|09/14/25^8^2.2^DUZE^5^35^^clinic^^SMITH", // six whole months ago: not asked for
-        "0,0|03/01/26^3^^DUZE^5^35^^^^SMITH",        // no INR: not asked for
+        "0,0|03/01/26^3^^DUZE^5^35^^^^SMITH",          // no INR: not asked for
     };
     const QString query = probe.LoadFlowsheet(lines);
 
@@ -119,9 +126,9 @@ TEST_F(StartupDisplayTest, RepeatedResultsShareOnePointAndEveryMarkStaysWithItsP
     probe.AddINRPoint("8.0", "100", "01/10/26", true);
     probe.AddINRPoint(">8.0", "100", "01/10/26", true); // same x and value: one point
     probe.AddINRPoint("<1.0", "110", "01/20/26", true);
-    probe.AddINRPoint("-1", "115", "01/25/26", true);   // negative laboratory value: not plotted
-    probe.AddINRPoint("abc", "116", "01/26/26", true);  // no number: not plotted
-    probe.AddINRPoint("2.4", "90", "12/31/25", true);   // before all others: index 0
+    probe.AddINRPoint("-1", "115", "01/25/26", true);  // negative laboratory value: not plotted
+    probe.AddINRPoint("abc", "116", "01/26/26", true); // no number: not plotted
+    probe.AddINRPoint("2.4", "90", "12/31/25", true);  // before all others: index 0
 
     // The series, labels and marks are rebuilt once for the run of points.
     EXPECT_TRUE(probe.chartRefreshPending());
@@ -237,16 +244,15 @@ TEST_F(StartupDisplayTest, CompareINRDatesComparesCalendarDaysAndFallsBackOnTheL
     } cases[] = {
         {"same day, earlier time", QDateTime(QDate(2015, 3, 5), QTime(23, 0)),
          QDateTime(QDate(2015, 3, 5), QTime(8, 0)), "", "", 1, QDateTime(), ""},
-        {"a day later", QDateTime(QDate(2015, 3, 5), QTime(0, 0)), QDateTime(QDate(2015, 3, 6), QTime(0, 0)), "",
-         "", 2, QDateTime(), ""},
-        {"a day earlier", QDateTime(QDate(2015, 3, 6), QTime(0, 0)), QDateTime(QDate(2015, 3, 5), QTime(0, 0)),
-         "", "", 1, QDateTime(), ""},
-        {"no second date, no last INR", QDateTime(QDate(2026, 3, 1), QTime(0, 0)), none, "", "", 1, QDateTime(),
-         ""},
+        {"a day later", QDateTime(QDate(2015, 3, 5), QTime(0, 0)), QDateTime(QDate(2015, 3, 6), QTime(0, 0)), "", "", 2,
+         QDateTime(), ""},
+        {"a day earlier", QDateTime(QDate(2015, 3, 6), QTime(0, 0)), QDateTime(QDate(2015, 3, 5), QTime(0, 0)), "", "",
+         1, QDateTime(), ""},
+        {"no second date, no last INR", QDateTime(QDate(2026, 3, 1), QTime(0, 0)), none, "", "", 1, QDateTime(), ""},
         {"no second date, later last INR", QDateTime(QDate(2026, 3, 1), QTime(9, 0)), none, "2.7", "03/10/26", 2,
          QDateTime(QDate(2026, 3, 10), QTime(0, 0)), "2.7"},
-        {"no second date, earlier last INR", QDateTime(QDate(2026, 3, 12), QTime(0, 0)), none, "2.7",
-         "03/10/26", 1, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), "2.7"},
+        {"no second date, earlier last INR", QDateTime(QDate(2026, 3, 12), QTime(0, 0)), none, "2.7", "03/10/26", 1,
+         QDateTime(QDate(2026, 3, 10), QTime(0, 0)), "2.7"},
     };
     for (const auto &c : cases) {
         auto w = std::make_unique<TfrmZavuruzoredaz>();
@@ -275,10 +281,9 @@ TEST_F(StartupDisplayTest, TheLastINRPanelIsGreenWithinTheGoalAndRedOutsideIt)
         QColor panel; // expected; the start is blue so "unchanged" shows
         QColor text;
     } cases[] = {
-        {"3.0", "2.0-3.0", green, black}, {"2.0", "2.0-3.0", green, black}, {"3.1", "2.0-3.0", red, white},
-        {"1.99", "2.0-3.0", red, white},  {">5", "2.0-3.0", red, white},    {"<1", "", red, white},
-        {"  2.5", "2.0-3.0", Qt::blue, Qt::blue}, {"2.5", "", Qt::blue, Qt::blue},
-        {"", "2.0-3.0", Qt::blue, Qt::blue},
+        {"3.0", "2.0-3.0", green, black},         {"2.0", "2.0-3.0", green, black}, {"3.1", "2.0-3.0", red, white},
+        {"1.99", "2.0-3.0", red, white},          {">5", "2.0-3.0", red, white},    {"<1", "", red, white},
+        {"  2.5", "2.0-3.0", Qt::blue, Qt::blue}, {"2.5", "", Qt::blue, Qt::blue},  {"", "2.0-3.0", Qt::blue, Qt::blue},
     };
     for (const Case &c : cases) {
         auto w = std::make_unique<TfrmZavuruzoredaz>();

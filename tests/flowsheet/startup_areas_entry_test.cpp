@@ -1,4 +1,5 @@
-// The dosing and the new entry as start-up fills them: the pattern from the last entry or the suggested one with its strength, the "&Update" copies, the fee basis, the pre-filled outside lab and a resumed temporary save.
+// The dosing and the new entry as start-up fills them: the pattern from the last entry or the suggested one with its
+// strength, the "&Update" copies, the fee basis, the pre-filled outside lab and a resumed temporary save.
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
@@ -20,12 +21,14 @@
 #include "startup_areas_probe.h"
 #include "window_fixture.h"
 
-static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
-class StartupEntryTest : public WindowTest<TfrmZavuruzoredazProbe>
-{
+class StartupEntryTest : public WindowTest<TfrmZavuruzoredazProbe> {
 protected:
     QString caption(const char *name) { return find<QLabel>(name)->text(); }
 };
@@ -36,8 +39,7 @@ TEST_F(StartupEntryTest, TheLastEntrysDosingIsLoadedAtItsStrength)
 {
     TPatientState &s = probe.state();
     s.DefaultPillStrength = 5;
-    s.FlowsheetLines = {"0,0|01/05/26^1^2.5^DUZE^2^10^2|2|2|2|2|2|2",
-                        "0,0|02/05/26^2^2.8^DUZE^5^40^5|5|7.5|5|5|7.5|5"};
+    s.FlowsheetLines = {"0,0|01/05/26^1^2.5^DUZE^2^10^2|2|2|2|2|2|2", "0,0|02/05/26^2^2.8^DUZE^5^40^5|5|7.5|5|5|7.5|5"};
     probe.LoadDosingFromLastEntry();
 
     EXPECT_EQ(row(kMilligramBoxNames), QStringList({"5", "5", "7.5", "5", "5", "7.5", "5"}));
@@ -144,8 +146,8 @@ TEST_F(StartupEntryTest, TheLastEntrysOutsideLabIsPrefilled)
         p.find<QLineEdit>("edtLoc")->setText("typed before");
         p.find<QLineEdit>("edtLPhone")->setText("kept");
         p.find<QLineEdit>("edtLFax")->setText("kept");
-        p.state().FlowsheetLines = {"0,0|01/05/26^1^2.5^Other Lab|1|2^5", QStringLiteral("0,0|02/05/26^2^2.8^") +
-                                                                          c.lab + "^5^35"};
+        p.state().FlowsheetLines = {"0,0|01/05/26^1^2.5^Other Lab|1|2^5",
+                                    QStringLiteral("0,0|02/05/26^2^2.8^") + c.lab + "^5^35"};
         p.PrefillOutsideLab();
         EXPECT_EQ(p.find<QLineEdit>("edtLoc")->text(), c.location) << c.name;
         EXPECT_EQ(p.find<QLineEdit>("edtLPhone")->text(), c.phone) << c.name;

@@ -1,4 +1,5 @@
-// The Exit tab as start-up sets it: the next-draw pickers from the loaded next draw, the "Dovra Data" group by the clinic's encounter setting; and the program's visit-related answers.
+// The Exit tab as start-up sets it: the next-draw pickers from the loaded next draw, the "Dovra Data" group by the
+// clinic's encounter setting; and the program's visit-related answers.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -14,12 +15,14 @@
 #include "flowsheet/fAnticoagulator.h"
 #include "startup_areas_probe.h"
 
-static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
-class StartupExitTest : public ::testing::Test
-{
+class StartupExitTest : public ::testing::Test {
 protected:
     std::unique_ptr<TfrmZavuruzoredaz> window = std::make_unique<TfrmZavuruzoredaz>();
     TfrmZavuruzoredazProbe probe{*window};
@@ -65,7 +68,7 @@ TEST_F(StartupExitTest, AClinicThatFilesNoEncountersDisablesTheDovraGroupAndTick
     probe.ApplyEncounterFiling();
 
     const char *controls[] = {"gbxDovra", "rbPhoneS", "rbPhoneC", "rbOVisit", "rbSoffice",
-                              "rbOclass", "rbLetter", "ckbNone", "edtICD9"};
+                              "rbOclass", "rbLetter", "ckbNone",  "edtICD9"};
     for (const char *name : controls)
         EXPECT_FALSE(probe.find(name)->isEnabled()) << name;
     EXPECT_TRUE(probe.find<QCheckBox>("ckbNone")->isChecked());

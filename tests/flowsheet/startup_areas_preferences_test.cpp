@@ -1,4 +1,6 @@
-// The preferences as start-up applies them: the indication list from the server and the record's indication and code, Apply, the discharge and message-recipient boxes, the memos' change flags, the no-draw weekdays and the bridging comments with their dialog.
+// The preferences as start-up applies them: the indication list from the server and the record's indication and code,
+// Apply, the discharge and message-recipient boxes, the memos' change flags, the no-draw weekdays and the bridging
+// comments with their dialog.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -26,17 +28,19 @@
 #include "flowsheet/fAnticoagulator.h"
 #include "flowsheet/fBridgeComment.h"
 #include "startup_areas_probe.h"
-#include "window_fixture.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedListener.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "window_fixture.h"
 
-static void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
-class StartupPreferencesTest : public WindowTest<TfrmZavuruzoredazProbe>
-{
+class StartupPreferencesTest : public WindowTest<TfrmZavuruzoredazProbe> {
 protected:
     QCheckBox *box(const char *name) { return find<QCheckBox>(name); }
     QLabel *label(const char *name) { return find<QLabel>(name); }
@@ -51,8 +55,7 @@ protected:
 // ---- The indication list from the server ------------------------------------
 
 // A server that knows the user already and grants every context.
-class StartupIndicationListTest : public StartupPreferencesTest
-{
+class StartupIndicationListTest : public StartupPreferencesTest {
 protected:
     void SetUp() override
     {
@@ -180,8 +183,7 @@ TEST_F(StartupPreferencesTest, ApplyTurnsTheBoxesIntoCodesAndStatusTexts)
     EXPECT_EQ(s.AMMedsFlag, "0");
     EXPECT_TRUE(label("lblAM")->isHidden());
     EXPECT_EQ(s.MessagePermissionFlag, "1");
-    EXPECT_EQ(label("lblMSG")->text(),
-              "Pt has not given permission to leave anticoag messages on answering machine. ");
+    EXPECT_EQ(label("lblMSG")->text(), "Pt has not given permission to leave anticoag messages on answering machine. ");
     EXPECT_EQ(s.Complexity, 0);
     EXPECT_TRUE(label("lblComplex")->isHidden());
     EXPECT_EQ(s.SignedAgreementFlag, "N");

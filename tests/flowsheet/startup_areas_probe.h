@@ -1,11 +1,11 @@
 // Test access to the main window's start-up pieces: the members the area tests call, and its controls by name.
 #pragma once
 
-#include <QString>
 #include <QCoreApplication>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QString>
 #include <QStringList>
 #include <QTime>
 #include <QWidget>

@@ -1,4 +1,5 @@
-// The fixture the main window's tests share: today pinned to 03/15/26, a fresh window with test access through a probe, its controls by name, and the window shown active after start-up.
+// The fixture the main window's tests share: today pinned to 03/15/26, a fresh window with test access through a probe,
+// its controls by name, and the window shown active after start-up.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,13 +20,12 @@
 #include "flowsheet/fAnticoagulator.h"
 
 inline const char *const kTabletBoxNames[7] = {"edtCTSun", "edtCTMon", "edtCTTue", "edtCTWed",
-                                              "edtCTThu", "edtCTFri", "edtCTSat"};
+                                               "edtCTThu", "edtCTFri", "edtCTSat"};
 inline const char *const kMilligramBoxNames[7] = {"edtCMSun", "edtCMMon", "edtCMTue", "edtCMWed",
-                                                 "edtCMThu", "edtCMFri", "edtCMSat"};
+                                                  "edtCMThu", "edtCMFri", "edtCMSat"};
 
 // `Probe` wraps the window and finds its controls by name (find<T>(name)).
-template <typename Probe> class WindowTest : public ::testing::Test
-{
+template <typename Probe> class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override { SetTodayForTesting(QDate(2026, 3, 15)); }
     void TearDown() override { SetTodayForTesting(QDate()); }

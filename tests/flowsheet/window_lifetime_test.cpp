@@ -1,4 +1,5 @@
-// Taking the main window down runs none of its handlers: the pages' last signals and events, sent while Qt deletes them, find no tab rule, hook or chart behind them; the chart goes first.
+// Taking the main window down runs none of its handlers: the pages' last signals and events, sent while Qt deletes
+// them, find no tab rule, hook or chart behind them; the chart goes first.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -5,8 +5,7 @@
 
 class QWidget;
 
-class Shots
-{
+class Shots {
 public:
     // Creates the folder when it does not exist.
     explicit Shots(QString folder);

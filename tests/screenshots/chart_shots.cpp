@@ -25,9 +25,9 @@
 #include "broker/BrokerSeams.h"
 #include "broker/CommandLine.h"
 #include "broker/IdleClock.h"
-#include "broker/windows/IdleTimeout.h"
 #include "broker/Trpcb.h"
 #include "broker/WQNet.h"
+#include "broker/windows/IdleTimeout.h"
 #include "common/ShortDate.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "flowsheet/startup_areas_probe.h"
@@ -86,8 +86,7 @@ constexpr char PharmacistCodes[] = "PHARM1234;PHARM.5678";
 
 // A fresh demonstration store served on a free loopback port, and the main
 // window's start-up for one patient against it.
-class DemoStartup
-{
+class DemoStartup {
 public:
     explicit DemoStartup(Shots &shots) : m_shots(shots)
     {
@@ -136,9 +135,8 @@ public:
         m_window = std::make_unique<TfrmZavuruzoredaz>();
         m_window->FormCreate();
         if (m_window->loadStage() != 99) {
-            m_shots.fail(QStringLiteral("the start-up for patient %1 ended at stage %2")
-                             .arg(dfn)
-                             .arg(m_window->loadStage()));
+            m_shots.fail(
+                QStringLiteral("the start-up for patient %1 ended at stage %2").arg(dfn).arg(m_window->loadStage()));
             return nullptr;
         }
         m_probe = std::make_unique<TfrmZavuruzoredazProbe>(TfrmZavuruzoredazProbe{*m_window});

@@ -101,10 +101,10 @@ void fillSample(TfrmZavuruzoredaz *w)
 
     auto *grid = w->findChild<QTableWidget *>("stgAC");
     const char *rows[][5] = {
-        {"11/03/14", "1.8", "Phone", "35", ""},  {"11/17/14", "2.2", "Clinic", "37.5", ""},
+        {"11/03/14", "1.8", "Phone", "35", ""},      {"11/17/14", "2.2", "Clinic", "37.5", ""},
         {"12/01/14", "2.9", "Clinic", "37.5", " *"}, {"12/15/14", "3.4", "Letter", "37.5", ""},
-        {"01/05/15", "2.6", "Phone", "35", ""},  {"01/26/15", "2.1", "Clinic", "35", ""},
-        {"02/11/15", "2.4", "Phone", "35", ""},  {"02/25/15", "2.8", "Clinic", "35", ""},
+        {"01/05/15", "2.6", "Phone", "35", ""},      {"01/26/15", "2.1", "Clinic", "35", ""},
+        {"02/11/15", "2.4", "Phone", "35", ""},      {"02/25/15", "2.8", "Clinic", "35", ""},
         {"03/05/15", "2.4", "Clinic", "35", ""},
     };
     grid->setRowCount(9);
@@ -202,7 +202,6 @@ void RenderMainWindowTabs(Shots &shots)
     shots.save(&w, "main-06-utilities");
 }
 
-
 void RenderPagesAndWindows(Shots &shots)
 {
     {
@@ -255,8 +254,8 @@ void RenderPagesAndWindows(Shots &shots)
         shots.save(p, "exit_discharge_reasons_dc_by");
 
         // An interim note: the editor fills the page.
-        for (const char *name : {"gbxReturnForINR", "gbxLabs", "gbxDovra", "btnComp", "btnTempSave",
-                                 "pnlDCTop", "btnDCGClose", "pnlConsult"})
+        for (const char *name : {"gbxReturnForINR", "gbxLabs", "gbxDovra", "btnComp", "btnTempSave", "pnlDCTop",
+                                 "btnDCGClose", "pnlConsult"})
             find(p, name)->hide();
         auto *gbxDC = find<QGroupBox>(p, "gbxDC");
         gbxDC->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -310,7 +309,6 @@ void RenderPagesAndWindows(Shots &shots)
     }
 }
 
-
 void RenderDovra(Shots &shots)
 {
     TfrmDovra form;
@@ -324,7 +322,6 @@ void RenderDovra(Shots &shots)
     shots.save(&form, "dovra");
 }
 
-
 void RenderSplashAndAbout(Shots &shots)
 {
     const QString programFile = QCoreApplication::applicationFilePath();
@@ -333,4 +330,3 @@ void RenderSplashAndAbout(Shots &shots)
     TfrmAboutTandeo about(nullptr, programFile);
     shots.save(&about, "about");
 }
-

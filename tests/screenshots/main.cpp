@@ -22,8 +22,7 @@ namespace {
 
 // Nobody is there to answer a box: it is printed and answered as a cautious
 // user would (No where there is a choice, else OK).
-class PrintedMessageBoxes : public MessageBoxPresenter
-{
+class PrintedMessageBoxes : public MessageBoxPresenter {
 public:
     int present(const QString &text, const QString &caption, int flags) override
     {
@@ -35,8 +34,7 @@ public:
 
 // A modal window that stays up (a sign-on window after refused codes) would
 // wait for a user forever: it is closed after a while and the run counts it.
-class ModalCloser : public QObject
-{
+class ModalCloser : public QObject {
 public:
     explicit ModalCloser(Shots &shots) : m_shots(shots)
     {
@@ -76,8 +74,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QTemporaryDir runtimeDir;
-    QFile::setPermissions(runtimeDir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
 
     // The pictures show the windows as a first start draws them, and a run

@@ -80,8 +80,7 @@ const std::string &templateStore(const std::string &variant)
 
 // What recv gives once fd is readable before the deadline (0 or less: closed
 // or failed); nothing when the deadline passes first.
-std::optional<ssize_t> recvBefore(int fd, std::chrono::steady_clock::time_point deadline, char *buf,
-                                  std::size_t size)
+std::optional<ssize_t> recvBefore(int fd, std::chrono::steady_clock::time_point deadline, char *buf, std::size_t size)
 {
     for (;;) {
         const auto left =
@@ -154,8 +153,8 @@ std::string CallbackCall(const std::string &name, const std::vector<TestParam> &
 
 std::string CallbackConnect(const std::string &address, int port, const std::string &host)
 {
-    const std::string rest = "|" + spack("1.108") +
-                             lpack("TCPconnect^" + address + "^" + std::to_string(port) + "^" + host + "^", 5);
+    const std::string rest =
+        "|" + spack("1.108") + lpack("TCPconnect^" + address + "^" + std::to_string(port) + "^" + host + "^", 5);
     return callbackFrame(rest);
 }
 
@@ -282,11 +281,9 @@ bool RawClient::connectCallback()
     return ok;
 }
 
-RawResponse RawClient::call(const std::string &name, const std::vector<TestParam> &params,
-                            const std::string &version)
+RawResponse RawClient::call(const std::string &name, const std::vector<TestParam> &params, const std::string &version)
 {
-    sendRaw(m_protocol == Protocol::Single ? SingleCall(name, params, version)
-                                           : CallbackCall(name, params, version));
+    sendRaw(m_protocol == Protocol::Single ? SingleCall(name, params, version) : CallbackCall(name, params, version));
     const auto r = read();
     if (!r) {
         ADD_FAILURE() << "no answer to " << name;

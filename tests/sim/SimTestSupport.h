@@ -32,8 +32,7 @@ struct TestParam {
 };
 
 // Request bytes written straight from the protocol tables.
-std::string SingleCall(const std::string &name, const std::vector<TestParam> &params,
-                       const std::string &version = "0");
+std::string SingleCall(const std::string &name, const std::vector<TestParam> &params, const std::string &version = "0");
 std::string SingleConnect(const std::string &address, const std::string &host);
 std::string SingleFarewell();
 std::string CallbackCall(const std::string &name, const std::vector<TestParam> &params,
@@ -108,8 +107,7 @@ private:
 // The server in this process, on a free port, with its log kept.
 class ServerFixture {
 public:
-    explicit ServerFixture(const std::string &variant = "standard",
-                           void (*adjust)(sim::ServerConfig &) = nullptr);
+    explicit ServerFixture(const std::string &variant = "standard", void (*adjust)(sim::ServerConfig &) = nullptr);
     ~ServerFixture();
 
     int port() const { return m_server->port(); }

@@ -92,7 +92,7 @@ protected:
 
 } // namespace
 
-TEST_P(SimBrokerClient, signs_on_runs_the_start_up_calls_and_says_farewell)
+TEST_P(SimBrokerClient, SignsOnRunsTheStartUpCallsAndSaysFarewell)
 {
     auto b = broker("PHARM1234;PHARM.5678");
     b->setConnected(true);
@@ -139,7 +139,7 @@ TEST_P(SimBrokerClient, signs_on_runs_the_start_up_calls_and_says_farewell)
     EXPECT_TRUE(farewell);
 }
 
-TEST_P(SimBrokerClient, wrong_expired_and_refused_codes_end_the_connect)
+TEST_P(SimBrokerClient, WrongExpiredAndRefusedCodesEndTheConnect)
 {
     struct Case {
         const char *codes, *failure;
@@ -161,7 +161,7 @@ TEST_P(SimBrokerClient, wrong_expired_and_refused_codes_end_the_connect)
     }
 }
 
-TEST_P(SimBrokerClient, refusals_arrive_as_broker_errors)
+TEST_P(SimBrokerClient, RefusalsArriveAsBrokerErrors)
 {
     auto b = broker("PHARM1234;PHARM.5678");
     b->setConnected(true);
@@ -190,7 +190,7 @@ TEST_P(SimBrokerClient, refusals_arrive_as_broker_errors)
     EXPECT_EQ(other->OpenedContext, "");
 }
 
-TEST_P(SimBrokerClient, two_users_share_the_lock_and_a_broken_client_harms_neither)
+TEST_P(SimBrokerClient, TwoUsersShareTheLockAndABrokenClientHarmsNeither)
 {
     auto pharmacist = broker("PHARM1234;PHARM.5678");
     auto nurse = broker("NURSE1234;NURSE.5678");

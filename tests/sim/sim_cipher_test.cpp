@@ -71,9 +71,10 @@ TEST(SimCipher, DecipherUndoesHandEncipheredCodes)
 TEST(SimCipher, RefusesCodesWithoutTwoRowCharacters)
 {
     // Row characters are the codes 32 (" ", row 0) to 51 ("3", row 19).
-    for (const std::string &code : {std::string(), std::string(" "), std::string("4abc "),
-                                   std::string(" abc4"), std::string("\x1f" "abc "),
-                                   std::string("PHARM1234;PHARM.5678")})
+    for (const std::string &code : {std::string(), std::string(" "), std::string("4abc "), std::string(" abc4"),
+                                    std::string("\x1f"
+                                                "abc "),
+                                    std::string("PHARM1234;PHARM.5678")})
         EXPECT_EQ(CodeCipher::builtIn().decipher(code), std::nullopt) << code;
     EXPECT_EQ(CodeCipher::builtIn().decipher("33"), "");
 }

@@ -35,32 +35,70 @@ struct ValidCase {
 std::vector<ValidCase> validCases()
 {
     return {
-        {"call without parameters", "[ZPQ]11302\x01"s "0\x0bZPQ IM HERE54f\x04"s, RequestKind::Call, "ZPQ IM HERE",
+        {"call without parameters",
+         "[ZPQ]11302\x01"s
+         "0\x0bZPQ IM HERE54f\x04"s,
+         RequestKind::Call,
+         "ZPQ IM HERE",
          {SimParam{SimParamKind::Empty, "", {}}}},
-        {"literal and empty literal", "[ZPQ]11302\x01"s "0\x0c" "BLIX PATIENT50003101f0000f\x04"s, RequestKind::Call,
-         "BLIX PATIENT", {lit("101"), lit("")}},
-        {"reference and stream", "[ZPQ]11302\x01"s "0\x01X51003DUZf5002abf\x04"s, RequestKind::Call, "X",
+        {"literal and empty literal",
+         "[ZPQ]11302\x01"s
+         "0\x0c"
+         "BLIX PATIENT50003101f0000f\x04"s,
+         RequestKind::Call,
+         "BLIX PATIENT",
+         {lit("101"), lit("")}},
+        {"reference and stream",
+         "[ZPQ]11302\x01"s
+         "0\x01X51003DUZf5002abf\x04"s,
+         RequestKind::Call,
+         "X",
          {SimParam{SimParamKind::Reference, "DUZ", {}}, SimParam{SimParamKind::Stream, "ab", {}}}},
-        {"list with an empty value", "[ZPQ]11302\x01"s "0\x01L520011001at0012001\x01"s "f\x04"s, RequestKind::Call,
-         "L", {SimParam{SimParamKind::List, "", {{"1", "a"}, {"2", ""}}}}},
-        {"empty list and global", "[ZPQ]11302\x01"s "0\x01L52000f3001x001yf\x04"s, RequestKind::Call, "L",
+        {"list with an empty value",
+         "[ZPQ]11302\x01"s
+         "0\x01L520011001at0012001\x01"s
+         "f\x04"s,
+         RequestKind::Call,
+         "L",
+         {SimParam{SimParamKind::List, "", {{"1", "a"}, {"2", ""}}}}},
+        {"empty list and global",
+         "[ZPQ]11302\x01"s
+         "0\x01L52000f3001x001yf\x04"s,
+         RequestKind::Call,
+         "L",
          {SimParam{SimParamKind::List, "", {}}, SimParam{SimParamKind::Global, "", {{"x", "y"}}}}},
-        {"version text", "[ZPQ]11302\x05"s "1.106\x0bZPQ IM HERE54f\x04"s, RequestKind::Call, "ZPQ IM HERE",
+        {"version text",
+         "[ZPQ]11302\x05"s
+         "1.106\x0bZPQ IM HERE54f\x04"s,
+         RequestKind::Call,
+         "ZPQ IM HERE",
          {SimParam{SimParamKind::Empty, "", {}}}},
-        {"connection request", "[ZPQ]10304\x0a"s "TCPConnect50009127.0.0.1f00010f0008testhostf\x04"s,
-         RequestKind::Connect, "", {}},
+        {"connection request",
+         "[ZPQ]10304\x0a"s
+         "TCPConnect50009127.0.0.1f00010f0008testhostf\x04"s,
+         RequestKind::Connect,
+         "",
+         {}},
         {"farewell", "[ZPQ]10304\x05#BYE#\x04"s, RequestKind::Farewell, "", {}},
-        {"callback call", "{ZPQ}00051|\x01"s "000043007ZPQ;;;;000280BLIX1 LOCK^000110080101^201"s,
-         RequestKind::Call, "BLIX1 LOCK", {lit("101^201")}},
+        {"callback call",
+         "{ZPQ}00051|\x01"s
+         "000043007ZPQ;;;;000280BLIX1 LOCK^000110080101^201"s,
+         RequestKind::Call,
+         "BLIX1 LOCK",
+         {lit("101^201")}},
         {"callback connection request",
-         "{ZPQ}00048|\x05"s "1.10800036TCPconnect^127.0.0.1^40123^testhost^"s, RequestKind::Connect, "", {}},
+         "{ZPQ}00048|\x05"s
+         "1.10800036TCPconnect^127.0.0.1^40123^testhost^"s,
+         RequestKind::Connect,
+         "",
+         {}},
         {"callback farewell", "{ZPQ}0001000005#BYE#", RequestKind::Farewell, "", {}},
     };
 }
 
 } // namespace
 
-TEST(SimRequest, reads_every_message_of_both_protocols)
+TEST(SimRequest, ReadsEveryMessageOfBothProtocols)
 {
     for (const ValidCase &c : validCases()) {
         SCOPED_TRACE(c.name);
@@ -73,7 +111,7 @@ TEST(SimRequest, reads_every_message_of_both_protocols)
     }
 }
 
-TEST(SimRequest, reads_the_connection_fields)
+TEST(SimRequest, ReadsTheConnectionFields)
 {
     const auto single = ParseRequest(validCases()[6].bytes);
     EXPECT_EQ(single.request.protocol, sim::WireProtocol::Single);
@@ -87,7 +125,7 @@ TEST(SimRequest, reads_the_connection_fields)
     EXPECT_EQ(callback.request.clientHost, "testhost");
 }
 
-TEST(SimRequest, every_strict_prefix_needs_more)
+TEST(SimRequest, EveryStrictPrefixNeedsMore)
 {
     for (const ValidCase &c : validCases()) {
         for (std::size_t n = 0; n < c.bytes.size(); ++n) {
@@ -97,7 +135,7 @@ TEST(SimRequest, every_strict_prefix_needs_more)
     }
 }
 
-TEST(SimRequest, test_builders_write_the_same_bytes_as_the_tables)
+TEST(SimRequest, TestBuildersWriteTheSameBytesAsTheTables)
 {
     using simtest::TestParam;
     EXPECT_EQ(simtest::SingleCall("BLIX PATIENT", {TestParam::lit("101"), TestParam::lit("")}), validCases()[1].bytes);
@@ -106,7 +144,7 @@ TEST(SimRequest, test_builders_write_the_same_bytes_as_the_tables)
     EXPECT_EQ(simtest::CallbackConnect("127.0.0.1", 40123, "testhost"), validCases()[9].bytes);
 }
 
-TEST(SimRequest, callback_list_blocks_follow_the_body)
+TEST(SimRequest, CallbackListBlocksFollowTheBody)
 {
     using simtest::TestParam;
     const std::string bytes =
@@ -120,9 +158,10 @@ TEST(SimRequest, callback_list_blocks_follow_the_body)
     EXPECT_EQ(r.request.params[1].entries, entries);
 }
 
-TEST(SimRequest, a_broken_single_request_is_skipped_up_to_its_end_byte)
+TEST(SimRequest, ABrokenSingleRequestIsSkippedUpToItsEndByte)
 {
-    const std::string broken = "[ZPQ]11302\x01"s "0\x01X59003abcf\x04"s;
+    const std::string broken = "[ZPQ]11302\x01"s
+                               "0\x01X59003abcf\x04"s;
     const std::string next = validCases()[0].bytes;
     const auto waiting = ParseRequest(broken.substr(0, broken.size() - 1));
     EXPECT_EQ(waiting.status, ParseStatus::NeedMore); // its end has not arrived yet
@@ -133,7 +172,7 @@ TEST(SimRequest, a_broken_single_request_is_skipped_up_to_its_end_byte)
     EXPECT_EQ(after.status, ParseStatus::Complete);
 }
 
-TEST(SimRequest, refuses_what_it_cannot_frame)
+TEST(SimRequest, RefusesWhatItCannotFrame)
 {
     struct Case {
         const char *name;
@@ -144,13 +183,27 @@ TEST(SimRequest, refuses_what_it_cannot_frame)
         {"no protocol header", "GET / HTTP/1.1\r\n\r\n", ParseStatus::Fatal},
         {"header spelt wrong", "[ZPX]11302", ParseStatus::Fatal},
         {"callback total not digits", "{ZPQ}00a10", ParseStatus::Fatal},
-        {"unknown single message type", "[ZPQ]19302\x01"s "0\x01X54f\x04"s, ParseStatus::Malformed},
-        {"parameter not closed", "[ZPQ]11302\x01"s "0\x01X50003abcX\x04"s, ParseStatus::Malformed},
-        {"count width zero", "[ZPQ]11002\x01"s "0\x01X54f\x04"s, ParseStatus::Malformed},
-        {"callback body garbage", "{ZPQ}00005hello", ParseStatus::Malformed},
-        {"callback bytes after the call", "{ZPQ}00052|\x01"s "000043007ZPQ;;;;000280BLIX1 LOCK^000110080101^201x"s,
+        {"unknown single message type",
+         "[ZPQ]19302\x01"s
+         "0\x01X54f\x04"s,
          ParseStatus::Malformed},
-        {"unknown command", "[ZPQ]10304\x04"s "HELO54f\x04"s, ParseStatus::Malformed},
+        {"parameter not closed",
+         "[ZPQ]11302\x01"s
+         "0\x01X50003abcX\x04"s,
+         ParseStatus::Malformed},
+        {"count width zero",
+         "[ZPQ]11002\x01"s
+         "0\x01X54f\x04"s,
+         ParseStatus::Malformed},
+        {"callback body garbage", "{ZPQ}00005hello", ParseStatus::Malformed},
+        {"callback bytes after the call",
+         "{ZPQ}00052|\x01"s
+         "000043007ZPQ;;;;000280BLIX1 LOCK^000110080101^201x"s,
+         ParseStatus::Malformed},
+        {"unknown command",
+         "[ZPQ]10304\x04"s
+         "HELO54f\x04"s,
+         ParseStatus::Malformed},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ParseRequest(c.bytes).status, c.status) << c.name;
@@ -158,15 +211,17 @@ TEST(SimRequest, refuses_what_it_cannot_frame)
     EXPECT_EQ(ParseRequest("{ZPQ}00005hello{ZPQ}"s).consumed, 15u);
 }
 
-TEST(SimRequest, an_oversized_request_is_fatal)
+TEST(SimRequest, AnOversizedRequestIsFatal)
 {
-    const std::string big = "[ZPQ]11302\x01"s "0\x01X5"s + std::string(5000, '0');
+    const std::string big = "[ZPQ]11302\x01"s
+                            "0\x01X5"s +
+                            std::string(5000, '0');
     EXPECT_EQ(ParseRequest(big, 4096).status, ParseStatus::Fatal);
     EXPECT_EQ(ParseRequest("{ZPQ}99999", 4096).status, ParseStatus::Fatal);
     EXPECT_EQ(ParseRequest(validCases()[0].bytes, 4096).status, ParseStatus::Complete);
 }
 
-TEST(SimRequest, reads_what_the_client_builds)
+TEST(SimRequest, ReadsWhatTheClientBuilds)
 {
     TParams params;
     params[0].Kind = ParamKind::Literal;
@@ -205,19 +260,26 @@ TEST(SimRequest, reads_what_the_client_builds)
     }
 }
 
-TEST(SimResponse, writes_segments_data_and_end_byte)
+TEST(SimResponse, WritesSegmentsDataAndEndByte)
 {
-    EXPECT_EQ(sim::WriteResponse("", "", "accept"), "\x00\x00"s "accept\x04"s);
+    EXPECT_EQ(sim::WriteResponse("", "", "accept"), "\x00\x00"s
+                                                    "accept\x04"s);
     EXPECT_EQ(sim::WriteUnreadable(), "\x00\x04U411\x04"s);
-    EXPECT_EQ(sim::WriteReply(sim::Reply{{"a", "", "b"}, {}, {}}), "\x00\x00"s "a\r\n\r\nb\x04"s);
+    EXPECT_EQ(sim::WriteReply(sim::Reply{{"a", "", "b"}, {}, {}}), "\x00\x00"s
+                                                                   "a\r\n\r\nb\x04"s);
     EXPECT_EQ(sim::WriteReply(sim::Reply::refuse("No.")), "\x03No.\x00\x04"s);
     EXPECT_EQ(sim::WriteReply(sim::Reply::error("oops")), "\x00\x00\x18oops\x04"s);
     // Bytes that would end the text early on the client are blanked.
-    EXPECT_EQ(sim::WriteResponse("", "", "a\x04"s "b\x00"s "c"), "\x00\x00"s "a b c\x04"s);
+    EXPECT_EQ(sim::WriteResponse("", "",
+                                 "a\x04"s
+                                 "b\x00"s
+                                 "c"),
+              "\x00\x00"s
+              "a b c\x04"s);
     EXPECT_EQ(sim::WriteResponse(std::string(300, 's'), "", "").size(), 1u + 255u + 1u + 1u);
 }
 
-TEST(SimResponse, the_client_reads_what_the_server_writes)
+TEST(SimResponse, TheClientReadsWhatTheServerWrites)
 {
     const sim::Reply reply{{"101^ANDERSON,MARGARET ROSE", "second line"}, {}, {}};
     const Response r = ReadResponse(sim::WriteReply(reply));
@@ -225,6 +287,7 @@ TEST(SimResponse, the_client_reads_what_the_server_writes)
     EXPECT_EQ(r.security, "");
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.data, "101^ANDERSON,MARGARET ROSE\r\nsecond line");
-    const Response refused = ReadResponse(sim::WriteReply(sim::Reply::refuse("Remote procedure 'X' doesn't exist on the server.")));
+    const Response refused =
+        ReadResponse(sim::WriteReply(sim::Reply::refuse("Remote procedure 'X' doesn't exist on the server.")));
     EXPECT_EQ(refused.security, "Remote procedure 'X' doesn't exist on the server.");
 }

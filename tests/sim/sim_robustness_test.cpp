@@ -17,7 +17,7 @@
 using namespace simtest;
 using namespace std::string_literals;
 
-TEST(SimRobustness, a_malformed_request_leaves_other_clients_intact)
+TEST(SimRobustness, AMalformedRequestLeavesOtherClientsIntact)
 {
     ServerFixture server;
     RawClient good(server.port());
@@ -27,7 +27,8 @@ TEST(SimRobustness, a_malformed_request_leaves_other_clients_intact)
     // Broken in its structure: "U411", and the same connection goes on.
     RawClient broken(server.port());
     broken.connectSingle();
-    broken.sendRaw("[ZPQ]11302\x01"s "0\x0bZPQ IM HERE59999\x04"s);
+    broken.sendRaw("[ZPQ]11302\x01"s
+                   "0\x0bZPQ IM HERE59999\x04"s);
     auto r = broken.read();
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->error, "U411");
@@ -51,7 +52,7 @@ TEST(SimRobustness, a_malformed_request_leaves_other_clients_intact)
     EXPECT_EQ(good.lines("ZPQ IM HERE"), std::vector<std::string>{"1"});
 }
 
-TEST(SimRobustness, an_incomplete_request_is_answered_unreadable_in_time)
+TEST(SimRobustness, AnIncompleteRequestIsAnsweredUnreadableInTime)
 {
     ServerFixture server("standard", [](sim::ServerConfig &c) { c.partialRequestSeconds = 1; });
     RawClient c(server.port());
@@ -64,7 +65,7 @@ TEST(SimRobustness, an_incomplete_request_is_answered_unreadable_in_time)
     EXPECT_EQ(c.lines("ZPQ IM HERE"), std::vector<std::string>{"1"});
 }
 
-TEST(SimRobustness, an_oversized_request_closes_that_connection)
+TEST(SimRobustness, AnOversizedRequestClosesThatConnection)
 {
     ServerFixture server("standard", [](sim::ServerConfig &c) { c.maxRequestBytes = 64 * 1024; });
     RawClient big(server.port());
@@ -81,7 +82,7 @@ TEST(SimRobustness, an_oversized_request_closes_that_connection)
     EXPECT_EQ(other.connectSingle(), "accept");
 }
 
-TEST(SimRobustness, requests_split_into_single_bytes_and_run_together)
+TEST(SimRobustness, RequestsSplitIntoSingleBytesAndRunTogether)
 {
     ServerFixture server;
     RawClient c(server.port());
@@ -94,7 +95,7 @@ TEST(SimRobustness, requests_split_into_single_bytes_and_run_together)
     EXPECT_EQ(c.read()->data, "180");
 }
 
-TEST(SimRobustness, serves_many_clients_at_once)
+TEST(SimRobustness, ServesManyClientsAtOnce)
 {
     ServerFixture server;
     std::atomic<int> answered{0};
@@ -118,7 +119,7 @@ TEST(SimRobustness, serves_many_clients_at_once)
     EXPECT_EQ(answered, 80);
 }
 
-TEST(SimRobustness, stop_ends_open_connections)
+TEST(SimRobustness, StopEndsOpenConnections)
 {
     ServerFixture server;
     RawClient c(server.port());
@@ -129,7 +130,7 @@ TEST(SimRobustness, stop_ends_open_connections)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
-TEST(SimStore, refuses_to_start_without_a_usable_store)
+TEST(SimStore, RefusesToStartWithoutAUsableStore)
 {
     QTemporaryDir dir;
     auto startError = [](const std::string &path) {
@@ -152,7 +153,9 @@ TEST(SimStore, refuses_to_start_without_a_usable_store)
     EXPECT_EQ(startError(store.path()), "database " + store.path() + " has schema version 99; this server needs 1");
 
     const std::string empty = (dir.path() + "/empty.db").toStdString();
-    { sim::Db db(empty, sim::Db::OpenMode::CreateNew); }
+    {
+        sim::Db db(empty, sim::Db::OpenMode::CreateNew);
+    }
     EXPECT_EQ(startError(empty), "database " + empty + " is not a tandeo-sim database");
 
     const std::string text = (dir.path() + "/notes.txt").toStdString();
@@ -164,7 +167,7 @@ TEST(SimStore, refuses_to_start_without_a_usable_store)
 }
 
 #ifdef TANDEO_SIM_PATH
-TEST(SimProgram, demo_command_and_server_on_a_free_port)
+TEST(SimProgram, DemoCommandAndServerOnAFreePort)
 {
     QTemporaryDir dir;
     const QString db = dir.path() + "/demo.db";

@@ -20,7 +20,7 @@ std::string cvcParam(const std::string &oldCode, const std::string &newCode, con
 
 } // namespace
 
-TEST(SimProtocol, single_connection_accepts_answers_and_says_farewell)
+TEST(SimProtocol, SingleConnectionAcceptsAnswersAndSaysFarewell)
 {
     ServerFixture server;
     RawClient c(server.port());
@@ -34,7 +34,7 @@ TEST(SimProtocol, single_connection_accepts_answers_and_says_farewell)
     EXPECT_TRUE(c.waitClosed());
 }
 
-TEST(SimProtocol, callback_connects_back_and_serves_the_session_there)
+TEST(SimProtocol, CallbackConnectsBackAndServesTheSessionThere)
 {
     ServerFixture server;
     RawClient c(server.port());
@@ -49,7 +49,7 @@ TEST(SimProtocol, callback_connects_back_and_serves_the_session_there)
     EXPECT_TRUE(c.waitClosed());
 }
 
-TEST(SimProtocol, a_callback_only_listener_closes_single_connection_requests)
+TEST(SimProtocol, ACallbackOnlyListenerClosesSingleConnectionRequests)
 {
     ServerFixture server("standard", [](sim::ServerConfig &c) { c.callbackOnly = true; });
     RawClient single(server.port());
@@ -61,7 +61,7 @@ TEST(SimProtocol, a_callback_only_listener_closes_single_connection_requests)
     EXPECT_EQ(callback.lines("ZPQ IM HERE"), std::vector<std::string>{"1"});
 }
 
-TEST(SimSignOn, answers_good_wrong_expired_and_refused_codes)
+TEST(SimSignOn, AnswersGoodWrongExpiredAndRefusedCodes)
 {
     ServerFixture server;
     struct Case {
@@ -70,10 +70,12 @@ TEST(SimSignOn, answers_good_wrong_expired_and_refused_codes)
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"PHARM1234", "PHARM.5678",
+        {"PHARM1234",
+         "PHARM.5678",
          {"201", "0", "0", "", "0", "2", "Welcome to the anticoagulation demonstration server.",
           "Today's clinic list is on the Utilities tab."}},
-        {"pharm1234", "pharm.5678", // codes are not case-sensitive
+        {"pharm1234",
+         "pharm.5678", // codes are not case-sensitive
          {"201", "0", "0", "", "0", "2", "Welcome to the anticoagulation demonstration server.",
           "Today's clinic list is on the Utilities tab."}},
         {"NURSE1234", "NURSE.5678", {"202", "0", "0", "", "0", "0"}},
@@ -81,7 +83,8 @@ TEST(SimSignOn, answers_good_wrong_expired_and_refused_codes)
         {"NOBODY99", "PHARM.5678", InvalidPair},
         {"", "", InvalidPair},
         {"EXPIRED1234", "EXPIRED.5678", {"0", "0", "1", "VERIFY CODE must be changed before continued use.", "0", "0"}},
-        {"REFUSED1234", "REFUSED.5678",
+        {"REFUSED1234",
+         "REFUSED.5678",
          {"", "1", "0", "Your access to this system has been disabled. Contact your supervisor.", "0", "0"}},
         // Refusal is told only to someone who knows the codes.
         {"REFUSED1234", "WRONG.5678", InvalidPair},
@@ -101,36 +104,35 @@ TEST(SimSignOn, answers_good_wrong_expired_and_refused_codes)
     EXPECT_EQ(raw.lines("ZES AV CODE", {TestParam::lit("PHARM1234;PHARM.5678")}), InvalidPair);
 }
 
-TEST(SimSignOn, setup_and_user_information)
+TEST(SimSignOn, SetupAndUserInformation)
 {
     ServerFixture server;
     RawClient c(server.port());
     c.connectSingle();
     const auto setup = c.lines("ZES SIGNON SETUP", {TestParam::lit(Enc("S-1-22-1-1"))});
-    EXPECT_EQ(setup, (std::vector<std::string>{"TANDEO-SIM", "SIM", "ANTICOAG", std::to_string(server.port()), "0",
-                                               "0", "", "0"}));
+    EXPECT_EQ(setup, (std::vector<std::string>{"TANDEO-SIM", "SIM", "ANTICOAG", std::to_string(server.port()), "0", "0",
+                                               "", "0"}));
     const auto intro = c.lines("ZES INTRO MSG");
     ASSERT_EQ(intro.size(), 4u);
     EXPECT_EQ(intro[0], "SPRINGFIELD MEDICAL CENTER - anticoagulation demonstration server");
     EXPECT_EQ(intro[1], "");
     c.lines("ZES AV CODE", {TestParam::lit(Enc("PHARM1234;PHARM.5678"))});
     EXPECT_EQ(c.lines("ZES GET USER INFO"),
-              (std::vector<std::string>{"201", "CARTER,JANE E", "JANE E CARTER", "", "CLINICAL PHARMACIST",
-                                        "PHARMACY", "", "900", "PID100201"}));
+              (std::vector<std::string>{"201", "CARTER,JANE E", "JANE E CARTER", "", "CLINICAL PHARMACIST", "PHARMACY",
+                                        "", "900", "PID100201"}));
     EXPECT_EQ(c.lines("ZES DIVISION GET"), std::vector<std::string>{"0"});
     EXPECT_EQ(c.lines("ZPQ GET BROKER INFO"), std::vector<std::string>{"180"});
 }
 
-TEST(SimSignOn, divisions_with_a_default_and_a_refused_one)
+TEST(SimSignOn, DivisionsWithADefaultAndARefusedOne)
 {
     ServerFixture server;
     RawClient doctor(server.port());
     doctor.connectSingle();
     ASSERT_EQ(SignOn(doctor, "DOCTOR1234", "DOCTOR.5678")[0], "203");
-    EXPECT_EQ(doctor.lines("ZES DIVISION GET"),
-              (std::vector<std::string>{"3", "500GB^EAST COMMUNITY CLINIC^500GB^0",
-                                        "500GA^NORTH COMMUNITY CLINIC^500GA^0",
-                                        "500^SPRINGFIELD MEDICAL CENTER^500^1"}));
+    EXPECT_EQ(doctor.lines("ZES DIVISION GET"), (std::vector<std::string>{"3", "500GB^EAST COMMUNITY CLINIC^500GB^0",
+                                                                          "500GA^NORTH COMMUNITY CLINIC^500GA^0",
+                                                                          "500^SPRINGFIELD MEDICAL CENTER^500^1"}));
     EXPECT_EQ(doctor.lines("ZES GET USER INFO")[3], "500^SPRINGFIELD MEDICAL CENTER^500");
     EXPECT_EQ(doctor.lines("ZES DIVISION SET", {TestParam::lit("500GB")}), std::vector<std::string>{"0"});
     EXPECT_EQ(doctor.lines("ZES DIVISION SET", {TestParam::lit("999")}), std::vector<std::string>{"0"});
@@ -140,11 +142,10 @@ TEST(SimSignOn, divisions_with_a_default_and_a_refused_one)
     RawClient clerk(server.port());
     clerk.connectSingle();
     SignOn(clerk, "CLERK1234", "CLERK.5678");
-    EXPECT_EQ(clerk.lines("ZES DIVISION GET"),
-              (std::vector<std::string>{"1", "500^SPRINGFIELD MEDICAL CENTER^500^1"}));
+    EXPECT_EQ(clerk.lines("ZES DIVISION GET"), (std::vector<std::string>{"1", "500^SPRINGFIELD MEDICAL CENTER^500^1"}));
 }
 
-TEST(SimSignOn, expired_verify_code_must_be_changed_within_the_rules)
+TEST(SimSignOn, ExpiredVerifyCodeMustBeChangedWithinTheRules)
 {
     ServerFixture server;
     RawClient c(server.port());
@@ -189,7 +190,7 @@ TEST(SimSignOn, expired_verify_code_must_be_changed_within_the_rules)
               (std::vector<std::string>{"1", "This VERIFY CODE has been used before; choose a new one."}));
 }
 
-TEST(SimSignOn, identity_signs_on_without_codes_only_when_allowed)
+TEST(SimSignOn, IdentitySignsOnWithoutCodesOnlyWhenAllowed)
 {
     {
         ServerFixture server("standard", [](sim::ServerConfig &c) { c.identitySignOn = true; });
@@ -210,7 +211,7 @@ TEST(SimSignOn, identity_signs_on_without_codes_only_when_allowed)
     EXPECT_EQ(c.lines("ZES SIGNON SETUP", {TestParam::lit(Enc("S-1-22-1-4242"))}).at(5), "0");
 }
 
-TEST(SimAccess, refuses_calls_before_sign_on_outside_the_context_and_unknown)
+TEST(SimAccess, RefusesCallsBeforeSignOnOutsideTheContextAndUnknown)
 {
     ServerFixture server;
     for (bool callback : {false, true}) {
@@ -248,7 +249,7 @@ TEST(SimAccess, refuses_calls_before_sign_on_outside_the_context_and_unknown)
     }
 }
 
-TEST(SimAccess, a_user_without_the_option_is_refused_the_context)
+TEST(SimAccess, AUserWithoutTheOptionIsRefusedTheContext)
 {
     ServerFixture server;
     RawClient c(server.port());
@@ -264,7 +265,7 @@ TEST(SimAccess, a_user_without_the_option_is_refused_the_context)
               std::string::npos);
 }
 
-TEST(SimAccess, security_keys_of_the_users)
+TEST(SimAccess, SecurityKeysOfTheUsers)
 {
     ServerFixture server;
     struct Case {
@@ -286,7 +287,7 @@ TEST(SimAccess, security_keys_of_the_users)
     }
 }
 
-TEST(SimAccess, the_log_has_one_line_per_call_and_no_code)
+TEST(SimAccess, TheLogHasOneLinePerCallAndNoCode)
 {
     ServerFixture server;
     {
@@ -308,7 +309,7 @@ TEST(SimAccess, the_log_has_one_line_per_call_and_no_code)
     EXPECT_EQ(patientLines, 1);
 }
 
-TEST(SimSignOn, a_handle_token_signs_on_once)
+TEST(SimSignOn, AHandleTokenSignsOnOnce)
 {
     ServerFixture server;
     RawClient first(server.port());
@@ -328,7 +329,7 @@ TEST(SimSignOn, a_handle_token_signs_on_once)
     EXPECT_NE(RawClient(server.port()).call("ZES GET CCOW TOKEN").security, "");
 }
 
-TEST(SimAccess, answers_the_program_s_procedures_of_sign_on_and_start_up)
+TEST(SimAccess, AnswersTheProgramSProceduresOfSignOnAndStartUp)
 {
     // The server keeps its own list of names; it must agree with the program's.
     std::vector<std::string_view> answered = sim::AnsweredProcedureNames();

@@ -80,7 +80,7 @@ protected:
 
 } // namespace
 
-TEST_F(SimStartup, patient_lines_of_every_demo_patient)
+TEST_F(SimStartup, PatientLinesOfEveryDemoPatient)
 {
     struct Case {
         const char *dfn, *name, *sex, *ssn, *visit;
@@ -127,7 +127,7 @@ TEST_F(SimStartup, patient_lines_of_every_demo_patient)
     EXPECT_EQ(P(nurse.lines("BLIX PATIENT", {TestParam::lit("101")}).at(0), 9), "600");
 }
 
-TEST_F(SimStartup, patient_check_user_and_clinic_lines)
+TEST_F(SimStartup, PatientCheckUserAndClinicLines)
 {
     for (const char *dfn : {"101", "103", "104", "105", "106", "107", "108", "109"})
         EXPECT_EQ(first("BLIX1 PTCHECK", {TestParam::lit(dfn)}), "0") << dfn;
@@ -138,7 +138,7 @@ TEST_F(SimStartup, patient_check_user_and_clinic_lines)
               (std::vector<std::string>{"2", "ANTICOAGULATION CLINIC^1;101", "WARFARIN NURSE CLINIC^2;102"}));
 }
 
-TEST_F(SimStartup, clinic_settings_of_a_set_up_clinic_and_of_one_without)
+TEST_F(SimStartup, ClinicSettingsOfASetUpClinicAndOfOneWithout)
 {
     const auto set = pharmacist.lines("BLIXSET GET", {TestParam::lit("1;101"), TestParam::lit("3240501.093")});
     ASSERT_EQ(set.size(), 4u);
@@ -155,7 +155,7 @@ TEST_F(SimStartup, clinic_settings_of_a_set_up_clinic_and_of_one_without)
     EXPECT_EQ(pharmacist.lines("BLIXSET GET", {TestParam::lit("9;999"), TestParam::lit("")}), missing);
 }
 
-TEST_F(SimStartup, indications_follow_the_code_system_of_the_visit_date)
+TEST_F(SimStartup, IndicationsFollowTheCodeSystemOfTheVisitDate)
 {
     const auto now = pharmacist.lines("BLIXSET INDICS", {TestParam::lit("3240501.093")});
     ASSERT_EQ(now.size(), 8u);
@@ -165,7 +165,7 @@ TEST_F(SimStartup, indications_follow_the_code_system_of_the_visit_date)
     EXPECT_EQ(old[0], "ATRIAL FIBRILLATION^427.31");
 }
 
-TEST_F(SimStartup, laboratory_contact_and_record_lines)
+TEST_F(SimStartup, LaboratoryContactAndRecordLines)
 {
     EXPECT_EQ(first("BLIX HCT", {TestParam::lit("101")}), "12.9^" + shortDate(-14) + "^HEMOGLOBIN");
     EXPECT_EQ(first("BLIX HCT", {TestParam::lit("103")}), "41.0^" + shortDate(-28) + "^HEMATOCRIT");
@@ -174,11 +174,10 @@ TEST_F(SimStartup, laboratory_contact_and_record_lines)
     struct Address {
         const char *dfn, *line;
     };
-    for (const Address &a : std::vector<Address>{
-             {"101", "1423 MAPLE AVENUE^APT 2B^^SPRINGFIELD^IL^62704^0^"},
-             {"105", "PO BOX 12^^^PAWNEE^IL^62558^1^"},
-             {"106", "C/O MARIA LOPEZ^^^PEORIA^IL^61602^0^.121"},
-             {"102", "88 CEDAR LANE^^^CHATHAM^IL^62629^0^"}})
+    for (const Address &a : std::vector<Address>{{"101", "1423 MAPLE AVENUE^APT 2B^^SPRINGFIELD^IL^62704^0^"},
+                                                 {"105", "PO BOX 12^^^PAWNEE^IL^62558^1^"},
+                                                 {"106", "C/O MARIA LOPEZ^^^PEORIA^IL^61602^0^.121"},
+                                                 {"102", "88 CEDAR LANE^^^CHATHAM^IL^62629^0^"}})
         EXPECT_EQ(first("BLIX3 PTADR", {TestParam::lit(a.dfn)}), a.line) << a.dfn;
     EXPECT_EQ(first("BLIX3 PTFONE", {TestParam::lit("101")}), "217-555-0142^217-555-0190");
     EXPECT_EQ(first("BLIX3 PTFONE", {TestParam::lit("102")}), "217-555-0211^");
@@ -192,14 +191,32 @@ TEST_F(SimStartup, laboratory_contact_and_record_lines)
     EXPECT_EQ(record[5], "1^Hold warfarin 5 days before procedures^Enoxaparin 1 mg/kg twice daily");
     const std::string &h = record[3];
     EXPECT_EQ(pieceCount(h), 21) << h;
-    const std::vector<std::string> expected = {
-        "101", "2.0-3.0", "ATRIAL FIBRILLATION=I48.91", shortDate(0), shortDate(-730), "Indefinite", "indefinite",
-        "Y", shortDate(-723), "0", "2", "0", "", "0", "", "", shortDate(180), "", "0", "0", "5"};
+    const std::vector<std::string> expected = {"101",
+                                               "2.0-3.0",
+                                               "ATRIAL FIBRILLATION=I48.91",
+                                               shortDate(0),
+                                               shortDate(-730),
+                                               "Indefinite",
+                                               "indefinite",
+                                               "Y",
+                                               shortDate(-723),
+                                               "0",
+                                               "2",
+                                               "0",
+                                               "",
+                                               "0",
+                                               "",
+                                               "",
+                                               shortDate(180),
+                                               "",
+                                               "0",
+                                               "0",
+                                               "5"};
     for (int i = 1; i <= 21; ++i)
         EXPECT_EQ(P(h, i), expected[static_cast<std::size_t>(i - 1)]) << "header piece " << i;
 }
 
-TEST_F(SimStartup, records_of_the_special_patients)
+TEST_F(SimStartup, RecordsOfTheSpecialPatients)
 {
     auto header = [&](const char *dfn) {
         return pharmacist.lines("BLIX1 ACDATA", {TestParam::lit(dfn), TestParam::lit("3240501.1")}).at(3);
@@ -222,7 +239,7 @@ TEST_F(SimStartup, records_of_the_special_patients)
               std::vector<std::string>{});
 }
 
-TEST_F(SimStartup, flow_sheet_groups_add_up)
+TEST_F(SimStartup, FlowSheetGroupsAddUp)
 {
     struct Case {
         const char *dfn;
@@ -280,7 +297,7 @@ TEST_F(SimStartup, flow_sheet_groups_add_up)
     EXPECT_EQ(pharmacist.lines("BLIX1 FLOWTT", {TestParam::lit("102")}), std::vector<std::string>{});
 }
 
-TEST_F(SimStartup, laboratory_and_flow_sheet_inrs_share_one_scale)
+TEST_F(SimStartup, LaboratoryAndFlowSheetInrsShareOneScale)
 {
     const auto lab = pharmacist.lines("BLIX INR", {TestParam::lit("101")});
     ASSERT_GT(lab.size(), 10u);
@@ -325,12 +342,13 @@ TEST_F(SimStartup, laboratory_and_flow_sheet_inrs_share_one_scale)
     EXPECT_GT(merged, 0);
     EXPECT_LT(merged, asked); // the outside laboratory's results are not in the lab
     EXPECT_EQ(pharmacist.lines("BLIX1 OUTINR", {TestParam::lit("")}), std::vector<std::string>{});
-    EXPECT_EQ(pharmacist.lines("BLIX1 OUTINR", {TestParam::lit("^^2.5^nodate^^" + shortDate(-4) + "^3.0^" + shortDate(-3))}),
-              (std::vector<std::string>{"3.0^" + std::to_string(sim::DayNumber(TestToday.addDays(-3))) + "^" +
-                                        shortDate(-3)}));
+    EXPECT_EQ(
+        pharmacist.lines("BLIX1 OUTINR", {TestParam::lit("^^2.5^nodate^^" + shortDate(-4) + "^3.0^" + shortDate(-3))}),
+        (std::vector<std::string>{"3.0^" + std::to_string(sim::DayNumber(TestToday.addDays(-3))) + "^" +
+                                  shortDate(-3)}));
 }
 
-TEST_F(SimStartup, percent_in_goal_and_show_rate_follow_the_stored_visits)
+TEST_F(SimStartup, PercentInGoalAndShowRateFollowTheStoredVisits)
 {
     for (const char *dfn : {"101", "109"}) {
         SCOPED_TRACE(dfn);
@@ -363,7 +381,7 @@ TEST_F(SimStartup, percent_in_goal_and_show_rate_follow_the_stored_visits)
     EXPECT_EQ(P(first("BLIX2 SHOWRATE", {TestParam::lit("107")}), 2), "10");
 }
 
-TEST_F(SimStartup, two_users_and_the_lock)
+TEST_F(SimStartup, TwoUsersAndTheLock)
 {
     RawClient nurse(server.port());
     nurse.connectSingle();
@@ -397,7 +415,7 @@ TEST_F(SimStartup, two_users_and_the_lock)
     EXPECT_EQ(first("BLIX1 LOCK", {TestParam::lit("102^201")}), "0^No anticoagulation record for this patient.");
 }
 
-TEST_F(SimStartup, closing_calls)
+TEST_F(SimStartup, ClosingCalls)
 {
     EXPECT_EQ(first("BLIX1 UNLOCK", {TestParam::lit("103")}), "1");
     EXPECT_EQ(P(pharmacist.lines("BLIX1 ACDATA", {TestParam::lit("103"), TestParam::lit("")}).at(3), 19), "0");
@@ -405,7 +423,7 @@ TEST_F(SimStartup, closing_calls)
 }
 
 // The variants that carry one database-wide condition each.
-TEST(SimVariants, database_wide_conditions)
+TEST(SimVariants, DatabaseWideConditions)
 {
     {
         ServerFixture server("no-clinics");
@@ -433,7 +451,7 @@ TEST(SimVariants, database_wide_conditions)
 
 // The start-up calls in the client's order, for every demo patient, with the
 // shape of every answer.
-TEST_F(SimStartup, the_whole_start_up_sequence_for_each_patient)
+TEST_F(SimStartup, TheWholeStartUpSequenceForEachPatient)
 {
     for (const char *dfn : {"101", "102", "103", "104", "105", "106", "107", "108", "109"}) {
         SCOPED_TRACE(dfn);
@@ -489,7 +507,7 @@ TEST_F(SimStartup, the_whole_start_up_sequence_for_each_patient)
     }
 }
 
-TEST_F(SimStartup, deleting_a_note_on_closing)
+TEST_F(SimStartup, DeletingANoteOnClosing)
 {
     {
         sim::Db db(server.dbPath(), sim::Db::OpenMode::ExistingOnly);
@@ -503,9 +521,10 @@ TEST_F(SimStartup, deleting_a_note_on_closing)
     EXPECT_EQ(first("HOB DELETE RECORD", {TestParam::lit("503")}), "1^The note has been signed and cannot be deleted.");
 }
 
-TEST(SimDateFormat, dates_follow_the_short_date_format_setting)
+TEST(SimDateFormat, DatesFollowTheShortDateFormatSetting)
 {
-    ServerFixture server("standard", [](sim::ServerConfig &c) { c.dates.shortDateFormat = QStringLiteral("dd/MM/yyyy"); });
+    ServerFixture server("standard",
+                         [](sim::ServerConfig &c) { c.dates.shortDateFormat = QStringLiteral("dd/MM/yyyy"); });
     RawClient c(server.port());
     c.connectSingle();
     SignOnWithContext(c, "PHARM1234", "PHARM.5678");

@@ -6,7 +6,7 @@
 
 using sim::CommandLine;
 
-TEST(SimDates, server_date_time_form)
+TEST(SimDates, ServerDateTimeForm)
 {
     struct Case {
         QDateTime when;
@@ -24,7 +24,7 @@ TEST(SimDates, server_date_time_form)
         EXPECT_FALSE(sim::ParseServerDateTime(bad).has_value()) << bad;
 }
 
-TEST(SimDates, short_dates_read_two_digit_years_around_today)
+TEST(SimDates, ShortDatesReadTwoDigitYearsAroundToday)
 {
     sim::DateSettings s;
     s.fixedToday = QDate(2024, 5, 1);
@@ -50,7 +50,7 @@ TEST(SimDates, short_dates_read_two_digit_years_around_today)
     EXPECT_EQ(sim::ParseShortDate("01.05.1924", s), QDate(1924, 5, 1));
 }
 
-TEST(SimDates, stored_dates_and_words)
+TEST(SimDates, StoredDatesAndWords)
 {
     sim::DateSettings s;
     s.fixedToday = QDate(2024, 5, 1);
@@ -62,11 +62,11 @@ TEST(SimDates, stored_dates_and_words)
     EXPECT_EQ(sim::DayNumber(QDate(2024, 5, 1)), 45413);
 }
 
-TEST(SimOptions, reads_the_command_line)
+TEST(SimOptions, ReadsTheCommandLine)
 {
     CommandLine serve = sim::ParseCommandLine({"--db", "x.db", "--port=0", "--listen", "0.0.0.0", "--today",
-                                               "2024-05-01", "--short-date-format", "dd/MM/yy",
-                                               "--identity-signon", "--callback-only", "--broker-timeout", "20"});
+                                               "2024-05-01", "--short-date-format", "dd/MM/yy", "--identity-signon",
+                                               "--callback-only", "--broker-timeout", "20"});
     ASSERT_EQ(serve.mode, CommandLine::Mode::Serve) << serve.error;
     EXPECT_EQ(serve.server.dbPath, "x.db");
     EXPECT_EQ(serve.server.port, 0);
@@ -91,7 +91,7 @@ TEST(SimOptions, reads_the_command_line)
     EXPECT_EQ(sim::ParseCommandLine({"--help"}).mode, CommandLine::Mode::Help);
 }
 
-TEST(SimOptions, refuses_bad_command_lines_with_a_reason)
+TEST(SimOptions, RefusesBadCommandLinesWithAReason)
 {
     struct Case {
         std::vector<std::string> args;
@@ -104,7 +104,8 @@ TEST(SimOptions, refuses_bad_command_lines_with_a_reason)
              {{"--db", "a", "--port", "70000"}, "--port needs a number from 0 to 65535"},
              {{"--db", "a", "--port", "-1"}, "--port needs a number from 0 to 65535"},
              {{"--db", "a", "--today", "2024-13-01"}, "--today needs a date YYYY-MM-DD, not \"2024-13-01\""},
-             {{"--db", "a", "--short-date-format", "HH:mm"}, "--short-date-format \"HH:mm\" does not give day, month and year"},
+             {{"--db", "a", "--short-date-format", "HH:mm"},
+              "--short-date-format \"HH:mm\" does not give day, month and year"},
              {{"--db", "a", "--verbose"}, "unknown option \"--verbose\""},
              {{"--db", "a", "--force=yes"}, "unknown option \"--force=yes\""}}) {
         const CommandLine cl = sim::ParseCommandLine(c.args);

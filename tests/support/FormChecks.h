@@ -20,8 +20,7 @@ namespace FormChecks {
 // form fixes them (nullptr: not checked). The caption is a label's or
 // button's text, a group's or menu's title, an action's text, an edit's or
 // memo's text, a tab page's tab text, else the widget's window title.
-struct Control
-{
+struct Control {
     const char *name;
     const char *type;
     const char *caption = nullptr;
@@ -29,21 +28,18 @@ struct Control
 };
 
 // The initial state of a control that the form fixes.
-struct State
-{
+struct State {
     const char *name;
     bool shown;   // not hidden by the form itself
     bool enabled; // enabled by the form itself
 };
 
-struct Checked
-{
+struct Checked {
     const char *name;
     bool checked;
 };
 
-struct Limit
-{
+struct Limit {
     const char *name;
     int maxLength;
 };

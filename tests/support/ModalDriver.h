@@ -35,8 +35,7 @@
 
 #include "support/ModalWatch.h"
 
-class ModalDriver : public QObject, public ModalScript
-{
+class ModalDriver : public QObject, public ModalScript {
     Q_OBJECT
 public:
     ModalDriver();
@@ -44,8 +43,7 @@ public:
     ModalDriver(const ModalDriver &) = delete;
     ModalDriver &operator=(const ModalDriver &) = delete;
 
-    template <class T>
-    ModalDriver &on(std::function<void(T &)> action, const QString &title = {})
+    template <class T> ModalDriver &on(std::function<void(T &)> action, const QString &title = {})
     {
         Step step;
         step.description = title.isEmpty() ? std::string(typeid(T).name()) : title.toStdString();
@@ -97,8 +95,7 @@ private:
 };
 
 // Finds a named child of a window (objectName), failing the test when absent.
-template <class T>
-T *ChildNamed(QWidget &window, const char *name)
+template <class T> T *ChildNamed(QWidget &window, const char *name)
 {
     return window.findChild<T *>(QString::fromLatin1(name));
 }

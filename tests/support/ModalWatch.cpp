@@ -33,8 +33,7 @@ int loopLevel()
 // such a window is up, looks at the active modal window each few
 // milliseconds. A window that runs a loop of its own (exec()) is seen from
 // inside that loop, one level deeper than where it was shown.
-class Watch : public QObject
-{
+class Watch : public QObject {
 public:
     explicit Watch(QObject *parent) : QObject(parent)
     {
@@ -92,8 +91,7 @@ public:
     }
 
 private:
-    struct Shown
-    {
+    struct Shown {
         QPointer<QWidget> window;
         int level = 0;
     };

@@ -26,8 +26,7 @@
 
 // Something that takes care of modal windows during a test; it is asked,
 // latest first, about every blocking modal window.
-class ModalScript
-{
+class ModalScript {
 public:
     ModalScript();
     virtual ~ModalScript();
@@ -64,8 +63,7 @@ void failAndClose(QWidget &window, const char *why);
 // Allows modal windows with this title while the object lives; the test (or
 // the code under test) closes them. Destroyed before such a window was
 // shown, it fails the test, unless mayNotShow() was called.
-class ExpectModal : public ModalScript
-{
+class ExpectModal : public ModalScript {
 public:
     explicit ExpectModal(QString title);
     ~ExpectModal() override;

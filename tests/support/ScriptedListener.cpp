@@ -146,8 +146,7 @@ void parseRequest(ListenerRequest &r)
 
 } // namespace
 
-std::string ScriptedListener::Frame(const std::string &data, const std::string &security,
-                                    const std::string &error)
+std::string ScriptedListener::Frame(const std::string &data, const std::string &security, const std::string &error)
 {
     std::string out;
     out += static_cast<char>(security.size());
@@ -159,8 +158,7 @@ std::string ScriptedListener::Frame(const std::string &data, const std::string &
     return out;
 }
 
-ListenerReply ScriptedListener::Result(const std::string &data, const std::string &security,
-                                       const std::string &error)
+ListenerReply ScriptedListener::Result(const std::string &data, const std::string &security, const std::string &error)
 {
     ListenerReply reply;
     reply.bytes = Frame(data, security, error);
@@ -187,8 +185,7 @@ ScriptedListener::ScriptedListener()
     address.sin_port = 0;
     int one = 1;
     setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (bind(m_listenFd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        listen(m_listenFd, 16) != 0)
+    if (bind(m_listenFd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || listen(m_listenFd, 16) != 0)
         throw std::runtime_error(std::string("listener: ") + std::strerror(errno));
     socklen_t length = sizeof address;
     getsockname(m_listenFd, reinterpret_cast<sockaddr *>(&address), &length);
@@ -231,8 +228,7 @@ void ScriptedListener::always(const std::string &name, const ListenerReply &repl
     m_standing[name] = reply;
 }
 
-void ScriptedListener::setHandler(
-    std::function<std::optional<ListenerReply>(const ListenerRequest &)> handler)
+void ScriptedListener::setHandler(std::function<std::optional<ListenerReply>(const ListenerRequest &)> handler)
 {
     std::lock_guard lock(m_mutex);
     m_handler = std::move(handler);
@@ -259,8 +255,7 @@ bool ScriptedListener::waitForRequests(std::size_t count, std::chrono::milliseco
     return m_changed.wait_for(lock, timeout, [&] { return m_requests.size() >= count; });
 }
 
-bool ScriptedListener::waitForRequest(const std::string &name,
-                                      std::chrono::milliseconds timeout) const
+bool ScriptedListener::waitForRequest(const std::string &name, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, timeout, [&] {
@@ -283,8 +278,7 @@ void ScriptedListener::releaseHeld()
 bool ScriptedListener::waitUntilSent(std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, timeout,
-                              [&] { return m_pendingOutput == 0 && !m_releaseRequested; });
+    return m_changed.wait_for(lock, timeout, [&] { return m_pendingOutput == 0 && !m_releaseRequested; });
 }
 
 int ScriptedListener::connectionCount() const
@@ -328,8 +322,8 @@ void ScriptedListener::run()
             short events = POLLIN;
             if (!c->output.empty()) {
                 const Outgoing &front = c->output.front();
-                const bool waiting = front.holdAfter && front.sent >= *front.holdAfter &&
-                                     front.sent < front.bytes.size();
+                const bool waiting =
+                    front.holdAfter && front.sent >= *front.holdAfter && front.sent < front.bytes.size();
                 const auto due = std::max(front.notBefore, front.singleBytes ? c->nextByte : now);
                 if (waiting) {
                     // nothing to send until releaseHeld()
@@ -545,8 +539,7 @@ void ScriptedListener::writeTo(Connection &c)
 {
     while (c.fd >= 0 && !c.output.empty()) {
         Outgoing &out = c.output.front();
-        const std::size_t limit = out.closeAfter ? std::min(*out.closeAfter, out.bytes.size())
-                                                 : out.bytes.size();
+        const std::size_t limit = out.closeAfter ? std::min(*out.closeAfter, out.bytes.size()) : out.bytes.size();
         if (out.holdAfter && out.sent >= *out.holdAfter && out.sent < limit)
             return; // until releaseHeld()
         if (out.sent < limit) {
@@ -556,8 +549,7 @@ void ScriptedListener::writeTo(Connection &c)
             std::size_t chunk = out.singleBytes ? 1 : limit - out.sent;
             if (out.holdAfter && *out.holdAfter > out.sent)
                 chunk = std::min(chunk, *out.holdAfter - out.sent);
-            const ssize_t n =
-                ::send(c.fd, out.bytes.data() + out.sent, chunk, MSG_NOSIGNAL | MSG_DONTWAIT);
+            const ssize_t n = ::send(c.fd, out.bytes.data() + out.sent, chunk, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0) {
                 if (errno == EAGAIN || errno == EWOULDBLOCK)
                     return;
@@ -626,8 +618,7 @@ int ClosedPort()
     return ntohs(address.sin_port);
 }
 
-ShortTimeLimits::ShortTimeLimits(std::chrono::milliseconds unit)
-    : m_previous(SharedTransportTiming().LimitUnit)
+ShortTimeLimits::ShortTimeLimits(std::chrono::milliseconds unit) : m_previous(SharedTransportTiming().LimitUnit)
 {
     SharedTransportTiming().LimitUnit = unit;
 }

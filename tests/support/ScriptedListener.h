@@ -46,15 +46,15 @@ struct ListenerRequest {
 };
 
 struct ListenerReply {
-    std::string bytes;          // sent as they are
-    bool singleBytes = false;   // one byte per send, paced so each is its own segment
+    std::string bytes;                     // sent as they are
+    bool singleBytes = false;              // one byte per send, paced so each is its own segment
     std::optional<std::size_t> closeAfter; // close the connection after this many bytes
-    std::chrono::milliseconds delay{0}; // sent this long after the request arrived
-    bool hold = false;          // withheld until releaseHeld()
-    std::optional<std::size_t> holdAfter; // the rest after this many bytes waits for releaseHeld()
-    bool silent = false;        // never answered
-    bool connectBack = false;   // after answering, connect to the request's callback port
-    bool strangerFirst = false; // connect back from another address (127.0.0.2) first
+    std::chrono::milliseconds delay{0};    // sent this long after the request arrived
+    bool hold = false;                     // withheld until releaseHeld()
+    std::optional<std::size_t> holdAfter;  // the rest after this many bytes waits for releaseHeld()
+    bool silent = false;                   // never answered
+    bool connectBack = false;              // after answering, connect to the request's callback port
+    bool strangerFirst = false;            // connect back from another address (127.0.0.2) first
 };
 
 class ScriptedListener {
@@ -67,8 +67,7 @@ public:
     int port() const { return m_port; }
 
     // A response: the security segment, the error segment, the data, the byte 4.
-    static std::string Frame(const std::string &data, const std::string &security = {},
-                             const std::string &error = {});
+    static std::string Frame(const std::string &data, const std::string &security = {}, const std::string &error = {});
     static ListenerReply Result(const std::string &data, const std::string &security = {},
                                 const std::string &error = {});
     // A result of lines joined with CR LF, as a list result comes.
@@ -87,11 +86,9 @@ public:
     // The requests with the given name, in order.
     std::vector<ListenerRequest> requestsNamed(const std::string &name) const;
     // Waits until at least count requests have arrived.
-    bool waitForRequests(std::size_t count,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // Waits until a request with the name has arrived.
-    bool waitForRequest(const std::string &name,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    bool waitForRequest(const std::string &name, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // Sends the replies held so far.
     void releaseHeld();
     // Waits until every reply due so far has been sent in full.
@@ -100,8 +97,7 @@ public:
     int connectionCount() const;
     // Connections now open.
     int openConnections() const;
-    bool waitForOpenConnections(int count,
-                                std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    bool waitForOpenConnections(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
 private:
     struct Outgoing {

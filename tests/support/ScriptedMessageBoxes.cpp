@@ -9,8 +9,8 @@ std::string ShownMessageBox::describe() const
     QString shownText = text;
     shownText.replace(QLatin1String("\r"), QLatin1String("\\r"));
     shownText.replace(QLatin1String("\n"), QLatin1String("\\n"));
-    return "caption \"" + caption.toStdString() + "\", flags " + std::to_string(flags) +
-           ", text \"" + shownText.toStdString() + "\"";
+    return "caption \"" + caption.toStdString() + "\", flags " + std::to_string(flags) + ", text \"" +
+           shownText.toStdString() + "\"";
 }
 
 int HarmlessMessageBoxAnswer(int flags)

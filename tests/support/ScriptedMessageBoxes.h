@@ -28,17 +28,15 @@
 
 #include "common/MessageBox.h"
 
-struct ShownMessageBox
-{
-    QString text;    // exactly as passed, CR LF pairs included
+struct ShownMessageBox {
+    QString text; // exactly as passed, CR LF pairs included
     QString caption;
-    int flags = 0;   // exactly as passed
+    int flags = 0; // exactly as passed
 
-    std::string describe() const;  // for failure messages
+    std::string describe() const; // for failure messages
 };
 
-class ScriptedMessageBoxes : public MessageBoxPresenter
-{
+class ScriptedMessageBoxes : public MessageBoxPresenter {
 public:
     ScriptedMessageBoxes();
     ~ScriptedMessageBoxes() override;
@@ -77,8 +75,7 @@ int HarmlessMessageBoxAnswer(int flags);
 
 // The presenter the test main installs for the whole run: any box a test did
 // not script fails that test with the box's text and caption.
-class UnexpectedMessageBoxes : public MessageBoxPresenter
-{
+class UnexpectedMessageBoxes : public MessageBoxPresenter {
 public:
     int present(const QString &text, const QString &caption, int flags) override;
 };
