@@ -2,7 +2,9 @@
 // lifetime every handler's connection and event hook is bound to.
 #include "flowsheet/fAnticoagulator.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTabBar>
@@ -85,6 +87,40 @@ TfrmZavuruzoredaz::~TfrmZavuruzoredaz()
 void TfrmZavuruzoredaz::hookEvents(QObject *watched, std::function<bool(QEvent *)> hook)
 {
     new WindowEventHook(watched, std::move(hook), lifetime());
+}
+
+static bool IsUserFocusMove(Qt::FocusReason reason, const QWidget *from, const QWidget *to, const QWidget *window)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+        break;
+    default:
+        return false;
+    }
+    if (to == nullptr || window == nullptr || to->window() != window)
+        return false;
+    return from == nullptr || (to != from && !from->isAncestorOf(to));
+}
+
+void TfrmZavuruzoredaz::hookUserExit(QWidget *box, std::function<void()> onExit)
+{
+    // The focus leaves box when it leaves box itself or one of its children
+    // (a combo's line edit) for a control outside box.
+    auto watch = [this, box, onExit](QEvent *event) {
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (IsUserFocusMove(reason, box, QApplication::focusWidget(), this))
+            onExit();
+        return false;
+    };
+    hookEvents(box, watch);
+    for (QWidget *child : box->findChildren<QWidget *>())
+        if (child->focusPolicy() != Qt::NoFocus)
+            hookEvents(child, watch);
 }
 
 // Each form fills the placeholder widget of the main window's own form: the

@@ -322,6 +322,12 @@ private:
     // Runs hook for the events of watched (true: the event was dealt with),
     // for as long as the window is whole: the hook belongs to lifetime().
     void hookEvents(QObject *watched, std::function<bool(QEvent *)> hook);
+    // Runs onExit when the user moves the focus from box (or a child of it)
+    // to another control of this window: Tab, Backtab, a click or a shortcut.
+    // A focus change made by the program, a message box, a popup or another
+    // window runs nothing, so two exit checks can never bounce the focus
+    // between them.
+    void hookUserExit(QWidget *box, std::function<void()> onExit);
     // "Change &daily dosing" / "&OK", and "&Cancel" of an open change.
     void btnDDClick();
     void btnCanDoseClick();

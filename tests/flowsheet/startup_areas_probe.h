@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTime>
 #include <QWidget>
+#include <functional>
 
 #include <vector>
 
@@ -23,6 +24,7 @@ struct TfrmZavuruzoredazProbe {
     TINRChart &chart() const { return *w.inrChart(); }
     void setLoadStage(int stage) { w.LoadStage = stage; }
     int loadStage() const { return w.LoadStage; }
+    void hookUserExit(QWidget *box, std::function<void()> onExit) { w.hookUserExit(box, std::move(onExit)); }
 
     QString LoadFlowsheet(const QStringList &lines) { return w.LoadFlowsheet(lines); }
     void AddINRPoint(const QString &v, const QString &x, const QString &d, bool flag) { w.AddINRPoint(v, x, d, flag); }
