@@ -128,7 +128,7 @@ TEST(DovraForm, HasItsControlsAndStaysHiddenWhenCreated)
 }
 
 // A fixed dialog without title-bar buttons, ended by "&Cancel" with the
-// Cancel result.
+// Cancel result (2).
 TEST(DovraForm, IsAFixedDialogThatCancelEndsWithTheCancelResult)
 {
     TfrmDovra form;
@@ -143,7 +143,7 @@ TEST(DovraForm, IsAFixedDialogThatCancelEndsWithTheCancelResult)
     ASSERT_TRUE(form.isVisible());
     QTest::mouseClick(find<QPushButton>(&form, "btnCancel"), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(form.result(), TfrmDovra::ResultCancel);
 }
 
 } // namespace
