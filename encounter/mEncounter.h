@@ -11,7 +11,15 @@
 
 // Which control of the visit type group is checked (the radio buttons share
 // one group, so at most one is).
-enum class TVisitKind { NotChosen, PhoneSimple, PhoneComplex, InitialOffice, SubsequentOffice, OrientationClass, Letter };
+enum class TVisitKind {
+    NotChosen,
+    PhoneSimple,
+    PhoneComplex,
+    InitialOffice,
+    SubsequentOffice,
+    OrientationClass,
+    Letter
+};
 
 // The visit type group as the user left it: the radio button checked and
 // "Do not file data for this visit".

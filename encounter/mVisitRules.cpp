@@ -101,8 +101,8 @@ void ApplyDependencyRules(TVisitBoxes &boxes, const TVisitQuestionFlags &flags, 
             const TVisitBox box = pending.front();
             pending.pop_front();
             if (boxes.checked(box))
-                boxes.setChecked({box.Question, box.Side == TVisitBoxSide::Yes ? TVisitBoxSide::No : TVisitBoxSide::Yes},
-                                 false);
+                boxes.setChecked(
+                    {box.Question, box.Side == TVisitBoxSide::Yes ? TVisitBoxSide::No : TVisitBoxSide::Yes}, false);
         }
         rulesTwoToFour(boxes, flags);
         for (int i = 0; i < DovraQuestionCount; ++i)

@@ -14,9 +14,9 @@ namespace {
 TVisitKind checkedVisitKind(const Ui::ExitPage &exit)
 {
     const std::pair<QRadioButton *, TVisitKind> buttons[] = {
-        {exit.rbPhoneS, TVisitKind::PhoneSimple},        {exit.rbPhoneC, TVisitKind::PhoneComplex},
-        {exit.rbOVisit, TVisitKind::InitialOffice},      {exit.rbSoffice, TVisitKind::SubsequentOffice},
-        {exit.rbOclass, TVisitKind::OrientationClass},   {exit.rbLetter, TVisitKind::Letter},
+        {exit.rbPhoneS, TVisitKind::PhoneSimple},      {exit.rbPhoneC, TVisitKind::PhoneComplex},
+        {exit.rbOVisit, TVisitKind::InitialOffice},    {exit.rbSoffice, TVisitKind::SubsequentOffice},
+        {exit.rbOclass, TVisitKind::OrientationClass}, {exit.rbLetter, TVisitKind::Letter},
     };
     for (const auto &[button, kind] : buttons)
         if (button->isChecked())

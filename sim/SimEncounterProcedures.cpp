@@ -123,8 +123,7 @@ void AddServiceConnectionDemo(Db &db)
         {108,
          "Service Connected: 70%",
          "11111111",
-         {"POST-TRAUMATIC STRESS DISORDER (50%)", "TINNITUS (10%)", "HYPERTENSION (10%)",
-          "LUMBOSACRAL STRAIN (10%)"}},
+         {"POST-TRAUMATIC STRESS DISORDER (50%)", "TINNITUS (10%)", "HYPERTENSION (10%)", "LUMBOSACRAL STRAIN (10%)"}},
     };
     for (const Patient &p : patients) {
         db.exec("INSERT INTO service_connection (dfn, summary, questions) VALUES (?, ?, ?)",

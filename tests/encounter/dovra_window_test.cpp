@@ -337,8 +337,7 @@ TEST_F(DovraWindowTest, ARefusedOKShowsTheWindowAgainWithTheAnswersKept)
     EXPECT_EQ(boxes.shown()[0].caption, QString("Service Connection Required"));
     EXPECT_TRUE(outcome.Filed);
     ASSERT_EQ(filed().size(), 1u);
-    EXPECT_EQ(filed()[0].values[1],
-              "203~201|A|98966|I48.91|^SC~0^AO~0^IR~-1^EC~-1^MST~-1^HNC~-1^CV~-1^SHAD~-1");
+    EXPECT_EQ(filed()[0].values[1], "203~201|A|98966|I48.91|^SC~0^AO~0^IR~-1^EC~-1^MST~-1^HNC~-1^CV~-1^SHAD~-1");
 }
 
 TEST_F(DovraWindowTest, CancelFilesNothingAndKeepsTheChosenPlace)

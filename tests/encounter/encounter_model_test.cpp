@@ -119,11 +119,11 @@ TEST(EncounterFiling, TheEightParametersInTheirOrder)
     visit.Settings.AutoPrimaryIndicationCode = "Z79.01";
     visit.Settings.AutoPrimaryIndicationText = "LONG TERM ANTICOAGULANTS";
     const TDovraData answers;
-    const QStringList params = EncounterFilingParameters(visit, FilingPlaceOf(visit.VisitTypeCode, visit.Settings),
-                                                         answers);
-    EXPECT_EQ(params, QStringList({"101", "201|A|98966|I48.91|^SC~-1^AO~-1^IR~-1^EC~-1^MST~-1^HNC~-1^CV~-1^SHAD~-1",
-                                   "103", "3260315.093", "T", "ATRIAL FIBRILLATION", "Z79.01^LONG TERM ANTICOAGULANTS",
-                                   "^"}));
+    const QStringList params =
+        EncounterFilingParameters(visit, FilingPlaceOf(visit.VisitTypeCode, visit.Settings), answers);
+    EXPECT_EQ(params,
+              QStringList({"101", "201|A|98966|I48.91|^SC~-1^AO~-1^IR~-1^EC~-1^MST~-1^HNC~-1^CV~-1^SHAD~-1", "103",
+                           "3260315.093", "T", "ATRIAL FIBRILLATION", "Z79.01^LONG TERM ANTICOAGULANTS", "^"}));
 }
 
 } // namespace

@@ -96,22 +96,21 @@ TEST_P(DependencyRules, SettleTheBoxesAfterAClick)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DependencyRules,
-    ::testing::Values(
-        RuleCase{"YesUnchecksItsNo", "11111111", "--B-----", {Q::IR, Yes}, "N-Y-----"},
-        RuleCase{"NoUnchecksItsYes", "11111111", "------B-", {Q::CV, No}, "------N-"},
-        RuleCase{"UncheckingNeedsNothingElse", "11111111", "-------N", {Q::SHAD, Yes}, "-------N"},
-        // SC Yes clears and disables the four exposure pairs; MST, HNC and CV stay.
-        RuleCase{"SCYesClearsAndDisablesTheExposures", "11111111", "BYNY-YNY", {Q::SC, Yes}, "Y___-YN_"},
-        // Unticking SC Yes gives the exposures back, each by whether it applies.
-        RuleCase{"SCYesUntickedEnablesWhatApplies", "11011110", "-____YN_", {Q::SC, Yes}, "--_--YN_"},
-        // An exposure Yes while SC applies sets SC to No.
-        RuleCase{"AnExposureYesSetsSCNo", "11111111", "-Y------", {Q::AO, Yes}, "NY------"},
-        RuleCase{"ShipboardYesSetsSCNo", "10000001", "-______Y", {Q::SHAD, Yes}, "N______Y"},
-        RuleCase{"NoSCSwitchWhenSCDoesNotApply", "01000000", "_Y______", {Q::AO, Yes}, "_Y______"},
-        // SC No cannot be unticked while an exposure is Yes.
-        RuleCase{"SCNoComesBackWhileAnExposureIsYes", "11111111", "---Y----", {Q::SC, No}, "N--Y----"},
-        // MST, HNC and CV follow only their own flags.
-        RuleCase{"MSTHNCCVFollowTheirFlags", "10001010", "Yyyyyyyy", {Q::SC, Yes}, "Y___YyY_"}),
+    ::testing::Values(RuleCase{"YesUnchecksItsNo", "11111111", "--B-----", {Q::IR, Yes}, "N-Y-----"},
+                      RuleCase{"NoUnchecksItsYes", "11111111", "------B-", {Q::CV, No}, "------N-"},
+                      RuleCase{"UncheckingNeedsNothingElse", "11111111", "-------N", {Q::SHAD, Yes}, "-------N"},
+                      // SC Yes clears and disables the four exposure pairs; MST, HNC and CV stay.
+                      RuleCase{"SCYesClearsAndDisablesTheExposures", "11111111", "BYNY-YNY", {Q::SC, Yes}, "Y___-YN_"},
+                      // Unticking SC Yes gives the exposures back, each by whether it applies.
+                      RuleCase{"SCYesUntickedEnablesWhatApplies", "11011110", "-____YN_", {Q::SC, Yes}, "--_--YN_"},
+                      // An exposure Yes while SC applies sets SC to No.
+                      RuleCase{"AnExposureYesSetsSCNo", "11111111", "-Y------", {Q::AO, Yes}, "NY------"},
+                      RuleCase{"ShipboardYesSetsSCNo", "10000001", "-______Y", {Q::SHAD, Yes}, "N______Y"},
+                      RuleCase{"NoSCSwitchWhenSCDoesNotApply", "01000000", "_Y______", {Q::AO, Yes}, "_Y______"},
+                      // SC No cannot be unticked while an exposure is Yes.
+                      RuleCase{"SCNoComesBackWhileAnExposureIsYes", "11111111", "---Y----", {Q::SC, No}, "N--Y----"},
+                      // MST, HNC and CV follow only their own flags.
+                      RuleCase{"MSTHNCCVFollowTheirFlags", "10001010", "Yyyyyyyy", {Q::SC, Yes}, "Y___YyY_"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DependencyRulesLoop, RunsUntilNothingChangesWithoutAClickedBox)
@@ -154,18 +153,17 @@ TEST_P(VisitLoad, ShowsTheStoredAnswers)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VisitLoad,
-    ::testing::Values(
-        LoadCase{"UnansweredShowsNothing", "11111101", {-1, -1, -1, -1, -1, -1, -1, -1}, "------_-"},
-        LoadCase{"AnswersShowAsChecked", "11111101", {0, 1, 0, 0, 1, 0, -1, 0}, "NYNNYN_N"},
-        // Combat Vet that applies and was never answered opens as Yes.
-        LoadCase{"CombatVetOpensAsYes", "00000010", {-1, -1, -1, -1, -1, -1, -1, -1}, "______Y_"},
-        LoadCase{"CombatVetAnsweredNoStaysNo", "00000010", {-1, -1, -1, -1, -1, -1, 0, -1}, "______N_"},
-        // SC Yes loaded first disables the exposures, whose stored Yes is not shown.
-        LoadCase{"SCYesHidesStoredExposures", "11111111", {1, 1, 0, 1, 0, 0, 1, 1}, "Y___NNY_"},
-        // An exposure Yes loaded with SC unanswered sets SC to No.
-        LoadCase{"ExposureYesLoadedSetsSCNo", "11000000", {-1, 1, -1, -1, -1, -1, -1, -1}, "NY______"},
-        // Questions that do not apply show nothing, whatever is stored.
-        LoadCase{"QuestionsThatDoNotApplyStayEmpty", "00000000", {1, 0, 1, 0, 1, 0, 1, 0}, "________"}),
+    ::testing::Values(LoadCase{"UnansweredShowsNothing", "11111101", {-1, -1, -1, -1, -1, -1, -1, -1}, "------_-"},
+                      LoadCase{"AnswersShowAsChecked", "11111101", {0, 1, 0, 0, 1, 0, -1, 0}, "NYNNYN_N"},
+                      // Combat Vet that applies and was never answered opens as Yes.
+                      LoadCase{"CombatVetOpensAsYes", "00000010", {-1, -1, -1, -1, -1, -1, -1, -1}, "______Y_"},
+                      LoadCase{"CombatVetAnsweredNoStaysNo", "00000010", {-1, -1, -1, -1, -1, -1, 0, -1}, "______N_"},
+                      // SC Yes loaded first disables the exposures, whose stored Yes is not shown.
+                      LoadCase{"SCYesHidesStoredExposures", "11111111", {1, 1, 0, 1, 0, 0, 1, 1}, "Y___NNY_"},
+                      // An exposure Yes loaded with SC unanswered sets SC to No.
+                      LoadCase{"ExposureYesLoadedSetsSCNo", "11000000", {-1, 1, -1, -1, -1, -1, -1, -1}, "NY______"},
+                      // Questions that do not apply show nothing, whatever is stored.
+                      LoadCase{"QuestionsThatDoNotApplyStayEmpty", "00000000", {1, 0, 1, 0, 1, 0, 1, 0}, "________"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(VisitAnswers, AnEnabledCheckedBoxGivesItsAnswerAndNoWins)
@@ -175,7 +173,7 @@ TEST(VisitAnswers, AnEnabledCheckedBoxGivesItsAnswerAndNoWins)
         int answer;
     };
     const Row rows[] = {
-        {true, false, true, false, -1}, {true, true, true, false, 1},   {true, false, true, true, 0},
+        {true, false, true, false, -1}, {true, true, true, false, 1},    {true, false, true, true, 0},
         {true, true, true, true, 0},    {false, true, false, false, -1}, {false, false, false, true, -1},
         {false, true, true, true, 0},   {true, true, false, true, 1},
     };
@@ -219,41 +217,70 @@ const std::vector<int> kNone = {-1, -1, -1, -1, -1, -1, -1, -1};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OKValidation,
-    ::testing::Values(
-        RefusalCase{"SCFirst", "11111111", kNone, false,
-                    "Need to choose Yes or No for Service Connected Condition to receive Dovra credit.",
-                    "Service Connection Required"},
-        RefusalCase{"AgentOrange", "11111111", {0, -1, -1, -1, -1, -1, -1, -1}, false,
-                    "Need to choose Yes or No for Agent Orange Exposure to receive Dovra credit.",
-                    "Agent Orange Exposure Required"},
-        RefusalCase{"IonizingRadiation", "11111111", {0, 0, -1, -1, -1, -1, -1, -1}, false,
-                    "Need to choose Yes or No for Ionizing Radiation to receive Dovra credit.",
-                    "Ionizing Radiation Required"},
-        RefusalCase{"SouthwestAsia", "11111111", {0, 0, 0, -1, -1, -1, -1, -1}, false,
-                    "Need to choose Yes or No for Southwest Asia Condition to receive Dovra credit.",
-                    "Southwest Asia Condition Required"},
-        RefusalCase{"MST", "11111111", {0, 0, 0, 0, -1, -1, -1, -1}, false,
-                    "Need to choose Yes or No for MST to receive Dovra credit.", "MST Required"},
-        RefusalCase{"HeadAndNeck", "11111111", {0, 0, 0, 0, 0, -1, -1, -1}, false,
-                    "Need to choose Yes or No for Head and/or Neck Cancer to receive Dovra credit.",
-                    "Head and/or Neck Cancer Required"},
-        // Combat Veteran's own text under the service connection caption.
-        RefusalCase{"CombatVeteran", "11111111", {0, 0, 0, 0, 0, 0, -1, -1}, false,
-                    "Need to choose Yes or No for Combat Veteran to receive Dovra credit.",
-                    "Service Connection Required"},
-        RefusalCase{"Shipboard", "11111111", {0, 0, 0, 0, 0, 0, 0, -1}, false,
-                    "Need to choose Yes or No for Shipboard Hazard and Defence to receive Dovra credit.",
-                    "Shipboard Hazard and Defence Required"},
-        RefusalCase{"AllAnswered", "11111111", {0, 1, 0, 1, 0, 1, 0, 1}, false, nullptr, nullptr},
-        // With SC Yes the exposures are not asked for, even though they apply.
-        RefusalCase{"SCYesSkipsTheExposures", "11111111", {1, -1, -1, -1, 0, 0, 1, -1}, true, nullptr, nullptr},
-        RefusalCase{"SCYesStillAsksForMST", "11111111", {1, -1, -1, -1, -1, 0, 1, -1}, true,
-                    "Need to choose Yes or No for MST to receive Dovra credit.", "MST Required"},
-        // Questions that do not apply are never asked for.
-        RefusalCase{"NothingApplies", "00000000", kNone, false, nullptr, nullptr},
-        RefusalCase{"OnlyTheOnesThatApply", "00000011", {-1, -1, -1, -1, -1, -1, 1, -1}, false,
-                    "Need to choose Yes or No for Shipboard Hazard and Defence to receive Dovra credit.",
-                    "Shipboard Hazard and Defence Required"}),
+    ::testing::Values(RefusalCase{"SCFirst", "11111111", kNone, false,
+                                  "Need to choose Yes or No for Service Connected Condition to receive Dovra credit.",
+                                  "Service Connection Required"},
+                      RefusalCase{"AgentOrange",
+                                  "11111111",
+                                  {0, -1, -1, -1, -1, -1, -1, -1},
+                                  false,
+                                  "Need to choose Yes or No for Agent Orange Exposure to receive Dovra credit.",
+                                  "Agent Orange Exposure Required"},
+                      RefusalCase{"IonizingRadiation",
+                                  "11111111",
+                                  {0, 0, -1, -1, -1, -1, -1, -1},
+                                  false,
+                                  "Need to choose Yes or No for Ionizing Radiation to receive Dovra credit.",
+                                  "Ionizing Radiation Required"},
+                      RefusalCase{"SouthwestAsia",
+                                  "11111111",
+                                  {0, 0, 0, -1, -1, -1, -1, -1},
+                                  false,
+                                  "Need to choose Yes or No for Southwest Asia Condition to receive Dovra credit.",
+                                  "Southwest Asia Condition Required"},
+                      RefusalCase{"MST",
+                                  "11111111",
+                                  {0, 0, 0, 0, -1, -1, -1, -1},
+                                  false,
+                                  "Need to choose Yes or No for MST to receive Dovra credit.",
+                                  "MST Required"},
+                      RefusalCase{"HeadAndNeck",
+                                  "11111111",
+                                  {0, 0, 0, 0, 0, -1, -1, -1},
+                                  false,
+                                  "Need to choose Yes or No for Head and/or Neck Cancer to receive Dovra credit.",
+                                  "Head and/or Neck Cancer Required"},
+                      // Combat Veteran's own text under the service connection caption.
+                      RefusalCase{"CombatVeteran",
+                                  "11111111",
+                                  {0, 0, 0, 0, 0, 0, -1, -1},
+                                  false,
+                                  "Need to choose Yes or No for Combat Veteran to receive Dovra credit.",
+                                  "Service Connection Required"},
+                      RefusalCase{"Shipboard",
+                                  "11111111",
+                                  {0, 0, 0, 0, 0, 0, 0, -1},
+                                  false,
+                                  "Need to choose Yes or No for Shipboard Hazard and Defence to receive Dovra credit.",
+                                  "Shipboard Hazard and Defence Required"},
+                      RefusalCase{"AllAnswered", "11111111", {0, 1, 0, 1, 0, 1, 0, 1}, false, nullptr, nullptr},
+                      // With SC Yes the exposures are not asked for, even though they apply.
+                      RefusalCase{
+                          "SCYesSkipsTheExposures", "11111111", {1, -1, -1, -1, 0, 0, 1, -1}, true, nullptr, nullptr},
+                      RefusalCase{"SCYesStillAsksForMST",
+                                  "11111111",
+                                  {1, -1, -1, -1, -1, 0, 1, -1},
+                                  true,
+                                  "Need to choose Yes or No for MST to receive Dovra credit.",
+                                  "MST Required"},
+                      // Questions that do not apply are never asked for.
+                      RefusalCase{"NothingApplies", "00000000", kNone, false, nullptr, nullptr},
+                      RefusalCase{"OnlyTheOnesThatApply",
+                                  "00000011",
+                                  {-1, -1, -1, -1, -1, -1, 1, -1},
+                                  false,
+                                  "Need to choose Yes or No for Shipboard Hazard and Defence to receive Dovra credit.",
+                                  "Shipboard Hazard and Defence Required"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
