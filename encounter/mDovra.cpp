@@ -44,3 +44,9 @@ TDovraData *DovraData()
 {
     return programDovraData().get();
 }
+
+TVisitQuestionFlags &VisitQuestionFlags()
+{
+    static TVisitQuestionFlags flags;
+    return flags;
+}

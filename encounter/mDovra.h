@@ -51,3 +51,7 @@ struct TVisitQuestionFlags {
 // it, or null before it was created.
 TDovraData &CreateDovraData();
 TDovraData *DovraData();
+
+// The program's one applies-flags record, refreshed before every showing of
+// the encounter window.
+TVisitQuestionFlags &VisitQuestionFlags();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "encounter/fDovra.h"
+#include "encounter/mEncounter.h"
 #include "flowsheet/fBridgeComment.h"
 #include "flowsheet/fCosign.h"
 #include "flowsheet/mPatientState.h"
@@ -138,6 +139,26 @@ public:
 
     // The INR chart of the Demographics tab: its drawing and navigation.
     TINRChart *inrChart() const { return m_chart.get(); }
+
+    // ---- Encounter data of the visit (fAnticoagulator_encounter.cpp), for
+    //      the completion, the notes and the discharge note
+    // VisitTypeCode from the "Dovra Data" group: the checked visit type's
+    // code, "0" when "Do not file data for this visit" is ticked, empty when
+    // nothing is chosen; a phone visit also sets ServiceCategory to "T".
+    void SetVisitTypeCode();
+    // EncounterLocation and ServiceCategory by the checked visit type: the
+    // telephone location and "T" for phone and letter visits, else the
+    // face-to-face location and "A"; the no-count location when "Do not file
+    // data for this visit" is ticked.
+    void SetEClinic();
+    // The completion's encounter step: asks the visit-related questions when
+    // any apply and files the encounter. Sets EncounterLocation,
+    // ServiceCategory and EncounterIndication. Nothing is asked or filed when
+    // "Do not file data for this visit" is ticked. False when the user
+    // cancelled the questions: the completion stops there.
+    bool FileVisitEncounter();
+    // The clinic's settings the encounter is filed with.
+    TEncounterSettings encounterSettings() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -3,6 +3,7 @@
 
 #include "sim/SimConfig.h"
 #include "sim/SimDb.h"
+#include "sim/SimEncounterData.h"
 #include "sim/SimSchema.h"
 #include "sim/SimSecrets.h"
 
@@ -74,11 +75,12 @@ const std::vector<DemoPatient> &patientList()
         {NewPatient, "BAKER,THOMAS EDWARD", "not yet in the anticoagulation database (new patient)"},
         {InUse, "CHEN,LINDA MAY", "record in use by DAVIS,ROBERT L (nurse 202 may reopen it)"},
         {TempSave, "DIAZ,CARLOS MANUEL", "resumed temporary save with an outside lab"},
-        {BadAddress, "FISHER,HAROLD JAMES", "bad address flag"},
-        {TempAddress, "GARCIA,ROSA ELENA", "temporary address (one street line)"},
+        {BadAddress, "FISHER,HAROLD JAMES", "bad address flag; service connected 30%: only the SC question applies"},
+        {TempAddress, "GARCIA,ROSA ELENA", "temporary address (one street line); the Combat Vet question applies"},
         {Discharged, "HARRIS,WALTER LEE", "discharged from the clinic (\"Inactive\")"},
-        {ReminderDue, "JACKSON,DOROTHY ANN", "reminder due today"},
-        {LongHistory, "KING,ROBERT WILLIAM", "ten years of weekly visits"},
+        {ReminderDue, "JACKSON,DOROTHY ANN", "reminder due today; service connected 70%: every visit question applies"},
+        {LongHistory, "KING,ROBERT WILLIAM",
+         "ten years of weekly visits; not service connected, no visit question applies"},
     };
     return list;
 }
@@ -618,6 +620,7 @@ DemoSummary CreateDemoDatabase(const DemoOptions &options)
             indications(db);
             users(b, db, summary.identity);
             patients(b, db);
+            AddServiceConnectionDemo(db);
             if (options.variant == "no-clinics")
                 db.exec("UPDATE clinics SET listed = 0");
             else if (options.variant == "no-indications")

@@ -31,17 +31,25 @@ struct Question {
     const char *no;
     const char *noCaption;
     int noTag;
+    const char *row; // what the No box shows
 };
 
 const std::vector<Question> kRows = {
-    {"chkSCYes", "Service Connected Condition     Yes", 1, "chkSCNo", "Service Connected Condition    No", 11},
-    {"chkCVYes", "Combat Vet (Combat Related)     Yes", 7, "chkCVNo", "Combat Vet (Combat Related)    No", 17},
-    {"chkAOYes", "Agent Orange Exposure     Yes", 2, "chkAONo", "Agent Orange Exposure    No", 12},
-    {"chkIRYes", "Ionizing Radiation Exposure     Yes", 3, "chkIRNo", "Ionizing Radiation Exposure    No", 13},
-    {"chkECYes", "Southwest Asia Conditions     Yes", 4, "chkECNo", "Southwest Asia Conditions     No", 14},
-    {"chkSHDYes", "Shipboard Hazard and Defense     Yes", 8, "chkSHDNo", "Shipboard Hazard and Defense     No", 18},
-    {"chkMSTYes", "MST     Yes", 5, "chkMSTNo", "MST     No", 15},
-    {"chkHNCYes", "Head and/or Neck Cancer    Yes", 6, "chkHNCNo", "Head and/or Neck Cancer    No", 16},
+    {"chkSCYes", "Service Connected Condition     Yes", 1, "chkSCNo", "Service Connected Condition    No", 11,
+     "Service Connected Condition"},
+    {"chkCVYes", "Combat Vet (Combat Related)     Yes", 7, "chkCVNo", "Combat Vet (Combat Related)    No", 17,
+     "Combat Vet (Combat Related)"},
+    {"chkAOYes", "Agent Orange Exposure     Yes", 2, "chkAONo", "Agent Orange Exposure    No", 12,
+     "Agent Orange Exposure"},
+    {"chkIRYes", "Ionizing Radiation Exposure     Yes", 3, "chkIRNo", "Ionizing Radiation Exposure    No", 13,
+     "Ionizing Radiation Exposure"},
+    {"chkECYes", "Southwest Asia Conditions     Yes", 4, "chkECNo", "Southwest Asia Conditions     No", 14,
+     "Southwest Asia Conditions"},
+    {"chkSHDYes", "Shipboard Hazard and Defense     Yes", 8, "chkSHDNo", "Shipboard Hazard and Defense     No", 18,
+     "Shipboard Hazard and Defense"},
+    {"chkMSTYes", "MST     Yes", 5, "chkMSTNo", "MST     No", 15, "MST"},
+    {"chkHNCYes", "Head and/or Neck Cancer    Yes", 6, "chkHNCNo", "Head and/or Neck Cancer    No", 16,
+     "Head and/or Neck Cancer"},
 };
 
 TEST(VisitRelatedForm, HasAYesAndANoBoxPerQuestionWithCaptionAndTag)
@@ -59,7 +67,10 @@ TEST(VisitRelatedForm, HasAYesAndANoBoxPerQuestionWithCaptionAndTag)
         ASSERT_NE(yes, nullptr);
         ASSERT_NE(no, nullptr);
         EXPECT_EQ(yes->text(), q.yesCaption);
-        EXPECT_EQ(no->text(), q.noCaption);
+        // The No box shows the question alone; its caption is what a screen reader says.
+        EXPECT_EQ(no->accessibleName(), q.noCaption);
+        EXPECT_EQ(no->text(), q.row);
+        EXPECT_EQ(yes->accessibleName(), q.yesCaption);
         EXPECT_EQ(yes->property("Tag").toInt(), q.yesTag);
         EXPECT_EQ(no->property("Tag").toInt(), q.noTag);
         EXPECT_TRUE(yes->isEnabled());
@@ -128,7 +139,7 @@ TEST(DovraForm, HasItsControlsAndStaysHiddenWhenCreated)
 }
 
 // A fixed dialog without title-bar buttons, ended by "&Cancel" with the
-// Cancel result.
+// Cancel result (2).
 TEST(DovraForm, IsAFixedDialogThatCancelEndsWithTheCancelResult)
 {
     TfrmDovra form;
@@ -143,7 +154,7 @@ TEST(DovraForm, IsAFixedDialogThatCancelEndsWithTheCancelResult)
     ASSERT_TRUE(form.isVisible());
     QTest::mouseClick(find<QPushButton>(&form, "btnCancel"), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(form.result(), TfrmDovra::ResultCancel);
 }
 
 } // namespace

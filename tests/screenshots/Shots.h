@@ -36,3 +36,5 @@ void RenderMainWindowTabs(Shots &shots);
 void RenderPagesAndWindows(Shots &shots);
 void RenderChartView(Shots &shots);
 void RenderDemoPatients(Shots &shots);
+// The encounter's Service Connection window (encounter_shots.cpp).
+void RenderServiceConnection(Shots &shots);
