@@ -29,16 +29,6 @@ TfraVisitRelated::TfraVisitRelated(QWidget *parent) : QWidget(parent), m_ui(std:
     const int boxWidth = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 2;
     for (QCheckBox *yes : m_yes)
         yes->setFixedWidth(boxWidth);
-    // A No box shows only the question: its caption's closing "No" beside a
-    // ticked Yes box would read as the answer. The whole caption stays the
-    // accessible name, so a screen reader still says which box it is.
-    for (QCheckBox *no : m_no) {
-        QString row = no->text();
-        if (row.endsWith(QLatin1String("No")))
-            row.chop(2);
-        no->setText(row.trimmed());
-    }
-
     // Toggled, not clicked: a box ticked by code follows the same rules.
     for (auto *list : {&m_yes, &m_no})
         for (QCheckBox *box : *list)

@@ -126,8 +126,7 @@ TEST_F(EncounterE2ETest, ALetterVisitCancelledFilesNothingAndOnTheNextTryFilesAt
     EXPECT_EQ(rows[0].location, "103");
     EXPECT_EQ(rows[0].category, "T");
     // Combat Vet opened as Yes and was filed so.
-    EXPECT_EQ(rows[0].text.substr(rows[0].text.find("|^SC~")),
-              "|^SC~-1^AO~-1^IR~-1^EC~-1^MST~-1^HNC~-1^CV~1^SHAD~-1");
+    EXPECT_EQ(rows[0].text.substr(rows[0].text.find("|^SC~")), "|^SC~-1^AO~-1^IR~-1^EC~-1^MST~-1^HNC~-1^CV~1^SHAD~-1");
 }
 
 } // namespace

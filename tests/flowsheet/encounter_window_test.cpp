@@ -44,9 +44,9 @@ TEST_F(EncounterWindowTest, TheCheckedVisitTypeGivesItsCodeLocationAndCategory)
         const char *category;
     };
     const Row rows[] = {
-        {"rbPhoneS", "99441", "T", "103", "T"},  {"rbPhoneC", "99442", "T", "103", "T"},
-        {"rbOVisit", "99203", "A", "101", "A"},  {"rbSoffice", "99212", "A", "101", "A"},
-        {"rbOclass", "99078", "A", "101", "A"},  {"rbLetter", "98966", "A", "103", "T"},
+        {"rbPhoneS", "99441", "T", "103", "T"}, {"rbPhoneC", "99442", "T", "103", "T"},
+        {"rbOVisit", "99203", "A", "101", "A"}, {"rbSoffice", "99212", "A", "101", "A"},
+        {"rbOclass", "99078", "A", "101", "A"}, {"rbLetter", "98966", "A", "103", "T"},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.radio);

@@ -49,7 +49,8 @@ void RenderServiceConnection(Shots &shots)
         shots.fail(QStringLiteral("the Service Connection window: no sign-on to the stand-in server"));
     } else {
         TfrmDovra dialog;
-        dialog.PrepareVisit(EveryQuestionPatient, QString::fromStdString(sim::ServerDateTime(QDateTime::currentDateTime())),
+        dialog.PrepareVisit(EveryQuestionPatient,
+                            QString::fromStdString(sim::ServerDateTime(QDateTime::currentDateTime())),
                             QStringLiteral("101"));
         shots.save(&dialog, "service-connection-every-question");
         dialog.fraVisitRelated()->box({TDovraQuestion::SC, TVisitBoxSide::Yes})->click();

@@ -19,8 +19,7 @@ protected:
     }
     std::vector<std::string> questions(const std::string &dfn, const std::string &when = "3240501.093")
     {
-        return pharmacist.lines("RODAREVU SCSEL",
-                                {TestParam::lit(dfn), TestParam::lit(when), TestParam::lit("101")});
+        return pharmacist.lines("RODAREVU SCSEL", {TestParam::lit(dfn), TestParam::lit(when), TestParam::lit("101")});
     }
     std::vector<std::string> file(const std::vector<std::string> &params)
     {
