@@ -7,18 +7,18 @@
 namespace sim {
 namespace {
 
-std::array<std::span<const Procedure>, 2> answeredTables()
+std::array<std::span<const Procedure>, 3> answeredTables()
 {
-    return {BrokerProcedures(), StartupProcedures()};
+    return {BrokerProcedures(), StartupProcedures(),
+            // complications
+            ComplicationProcedures()};
 }
 
 // Called by the client's other windows; not answered here yet.
-constexpr std::array<std::string_view, 29> LaterNames = {
+constexpr std::array<std::string_view, 28> LaterNames = {
     // patient preferences
     "BLIX APPTMTCH",
     "BLIX1 TERASE",
-    // complications
-    "BLIX3 COMPENT",
     // visit completion
     "BLIX1 COMPTEST",
     "BLIX1 ADDTOP",
