@@ -73,7 +73,8 @@ void TfrmZavuruzoredaz::setupComplicationsArea()
     connect(m_info->ckbCC, &QCheckBox::toggled, lifetime(), [this] { ckbCCClick(); });
     connect(m_info->memMCother, &QPlainTextEdit::textChanged, lifetime(), [this] { memMCotherChange(); });
     connect(m_info->btnCCom, &QPushButton::clicked, lifetime(), [this] { btnCComClick(); });
-    connect(m_info->btnFileC, &QPushButton::clicked, lifetime(), [this] { RunShowingErrors([this] { btnFileCClick(); }); });
+    connect(m_info->btnFileC, &QPushButton::clicked, lifetime(),
+            [this] { RunShowingErrors([this] { btnFileCClick(); }); });
     connect(m_info->btnXComp, &QPushButton::clicked, lifetime(), [this] { btnXCompClick(); });
     connect(m_ui->Complications1, &QAction::triggered, lifetime(), [this] { Complications1Click(); });
 }

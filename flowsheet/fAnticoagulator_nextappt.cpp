@@ -47,9 +47,9 @@ bool TfrmZavuruzoredaz::CheckDrawDay()
     }
     if (m_exit->pnlNoDraw->isHidden())
         return true;
-    m_state.NoDrawDays = NoDrawDigits({m_prefs->ckbRM->isChecked(), m_prefs->ckbRT->isChecked(),
-                                       m_prefs->ckbRW->isChecked(), m_prefs->ckbRTh->isChecked(),
-                                       m_prefs->ckbRF->isChecked()});
+    m_state.NoDrawDays =
+        NoDrawDigits({m_prefs->ckbRM->isChecked(), m_prefs->ckbRT->isChecked(), m_prefs->ckbRW->isChecked(),
+                      m_prefs->ckbRTh->isChecked(), m_prefs->ckbRF->isChecked()});
     if (!IsNoDrawDay(date, m_state.NoDrawDays))
         return true;
     const TMessage m = NoDrawDayMessage();

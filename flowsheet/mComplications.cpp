@@ -80,9 +80,9 @@ QString CleanCommentLine(const QString &line)
 QString ComplicationText(const TComplicationMarks &marks)
 {
     QString text;
-    for (TComplicationBox box : {TComplicationBox::Death, TComplicationBox::CriticalArea,
-                                 TComplicationBox::Hospitalization, TComplicationBox::Hemoglobin,
-                                 TComplicationBox::Transfusion})
+    for (TComplicationBox box :
+         {TComplicationBox::Death, TComplicationBox::CriticalArea, TComplicationBox::Hospitalization,
+          TComplicationBox::Hemoglobin, TComplicationBox::Transfusion})
         if (marks.ticked(box))
             text += QStringLiteral("MB:") + ComplicationCaption(box) + u'^';
     if (marks.ticked(TComplicationBox::Minor))
