@@ -98,6 +98,9 @@ protected:
         return db.queryInt(query, values);
     }
 
+    // The store's file, for reading back what was filed.
+    const std::string &dbPath() const { return m_dbPath; }
+
     void startServer(bool identitySignOn = false) { m_server.start(m_dbPath, identitySignOn); }
     void stopServer() { m_server.stop(); }
     int port() const { return m_server.port(); }

@@ -55,7 +55,8 @@ TEST(ComplicationTally, EachBoxCountsInItsOwnDigit)
           {B::OtherMajor, true}},
          6},
         {"minor then thrombotic", {{B::Minor, true}, {B::Thrombotic, true}}, 110},
-        {"minor unticked again leaves the thrombotic event", {{B::Minor, true}, {B::Thrombotic, true}, {B::Minor, false}},
+        {"minor unticked again leaves the thrombotic event",
+         {{B::Minor, true}, {B::Thrombotic, true}, {B::Minor, false}},
          100},
         {"everything", {{B::Death, true}, {B::Minor, true}, {B::Thrombotic, true}}, 111},
         {"thrombotic unticked", {{B::Thrombotic, true}, {B::Death, true}, {B::Thrombotic, false}}, 1},
@@ -67,8 +68,8 @@ TEST(ComplicationTally, EachBoxCountsInItsOwnDigit)
 TEST(ComplicationTally, UntickingAtZeroLeavesZero)
 {
     // "&Cancel" empties the tally first, then unticks the boxes.
-    for (B box : {B::Hospitalization, B::Transfusion, B::Hemoglobin, B::CriticalArea, B::Death, B::OtherMajor,
-                  B::Minor, B::Thrombotic}) {
+    for (B box : {B::Hospitalization, B::Transfusion, B::Hemoglobin, B::CriticalArea, B::Death, B::OtherMajor, B::Minor,
+                  B::Thrombotic}) {
         const TComplicationToggle r = ToggleComplication(0, box, false, false);
         EXPECT_EQ(r.Code, 0) << static_cast<int>(box);
         EXPECT_FALSE(r.UntickComment) << static_cast<int>(box);
@@ -193,14 +194,13 @@ TEST(ComplicationFiling, AFutureDateIsRefusedFirstThenAnEmptyTally)
         QDate date;
         TComplicationFiling result;
     } cases[] = {
-        {1, today.addDays(1), TComplicationFiling::FutureDate},
-        {0, today.addDays(1), TComplicationFiling::FutureDate},
-        {0, today, TComplicationFiling::NothingToFile},
-        {1, today, TComplicationFiling::File},
+        {1, today.addDays(1), TComplicationFiling::FutureDate}, {0, today.addDays(1), TComplicationFiling::FutureDate},
+        {0, today, TComplicationFiling::NothingToFile},         {1, today, TComplicationFiling::File},
         {100, today.addYears(-1), TComplicationFiling::File},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CheckComplicationFiling(c.code, c.date, today), c.result) << c.code << " " << c.date.toString().toStdString();
+        EXPECT_EQ(CheckComplicationFiling(c.code, c.date, today), c.result)
+            << c.code << " " << c.date.toString().toStdString();
 }
 
 TEST(ComplicationFiling, MessagesTheirCaptionsAndFlags)

@@ -23,7 +23,7 @@ static void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-const char *const kTallyBoxes[] = {"ckbMCH", "ckbMCtran", "ckbMChgb", "ckbMCR",
+const char *const kTallyBoxes[] = {"ckbMCH",     "ckbMCtran",  "ckbMChgb",  "ckbMCR",
                                    "ckbMCDeath", "ckbMCother", "ckbMinorC", "ckbTT"};
 
 class ComplicationsPageTest : public VisitUiTest {

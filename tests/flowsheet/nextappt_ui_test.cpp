@@ -21,8 +21,8 @@ static void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-const QString kSaturday =
-    QStringLiteral("You've selected a Saturday. Are you sure?\r\n\r\n(If not, we'll increment the draw date to Monday).");
+const QString kSaturday = QStringLiteral(
+    "You've selected a Saturday. Are you sure?\r\n\r\n(If not, we'll increment the draw date to Monday).");
 const QString kSunday =
     QStringLiteral("You've selected a Sunday. Are you sure?\r\n\r\n(If not, we'll increment the draw date to Monday).");
 const QString kNoDraw = QStringLiteral("This is a \"no draw\" day, please use calender to adjust it.");
@@ -209,8 +209,8 @@ TEST_F(NextDrawTest, HoursOutsideSevenToFiveFiftyNineGoBackToTheLastAcceptedTime
         QTime set;
         QTime shown;
     } cases[] = {
-        {QTime(7, 0), QTime(7, 0)},     {QTime(6, 59), QTime(7, 0)},   {QTime(17, 59), QTime(17, 59)},
-        {QTime(18, 0), QTime(17, 59)},  {QTime(18, 30), QTime(17, 59)}, {QTime(12, 15), QTime(12, 15)},
+        {QTime(7, 0), QTime(7, 0)},    {QTime(6, 59), QTime(7, 0)},    {QTime(17, 59), QTime(17, 59)},
+        {QTime(18, 0), QTime(17, 59)}, {QTime(18, 30), QTime(17, 59)}, {QTime(12, 15), QTime(12, 15)},
         {QTime(0, 0), QTime(12, 15)},
     };
     showTimePicker();

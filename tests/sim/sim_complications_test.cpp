@@ -157,7 +157,8 @@ TEST_F(SimComplications, OnlyTheSignedOnUserMayFileAndOnlyWhatTheStoreCanHold)
     } refused[] = {
         {"dated tomorrow", file("201", "1", report, shortDate(1)),
          "The date of the complication cannot be in the future."},
-        {"tally 0", file("201", "0", report, shortDate(0)), "The complication code '0' is not a tally of complications."},
+        {"tally 0", file("201", "0", report, shortDate(0)),
+         "The complication code '0' is not a tally of complications."},
         {"tally not a number", file("201", "1x", report, shortDate(0)),
          "The complication code '1x' is not a tally of complications."},
         {"no date", file("201", "1", report, ""), "The date of the complication '' is not a date."},
