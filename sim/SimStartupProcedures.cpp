@@ -474,7 +474,7 @@ Reply flowsheet(Session &s, const Params &p)
         }
     }
     // Complications filed alone on a day without an entry: groups of their
-    // own, in date order among the entries.
+    // own, in date order among the entries but never after the last one.
     const std::vector<LoneComplicationGroup> lone = LoneComplicationGroups(s, *dfn);
     DbStatement st(s.db.handle(), "SELECT e.id, e.entry_number, e.entry_date, e.inr, e.lab_location, e.pill_strength, "
                                   "e.twd, e.daily_mg, e.patient_notice, e.visit_datetime, coalesce(u.name, ''), "
