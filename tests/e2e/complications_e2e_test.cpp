@@ -34,7 +34,7 @@ protected:
         std::optional<Row> row;
         while (st.step()) {
             EXPECT_FALSE(row.has_value()) << "more than one complication filed";
-            row = Row{st.integer(0), st.integer(1) != 0, st.integer(2), st.text(3),     st.text(4),
+            row = Row{st.integer(0), st.integer(1) != 0, st.integer(2), st.text(3),   st.text(4),
                       st.text(5),    st.integer(6),      st.text(7),    st.integer(8)};
         }
         return row;
