@@ -71,6 +71,8 @@ TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
     setupTabOrder();
     setupStartupAreas();
     ConnectEntryHandlers();
+    setupComplicationsArea();
+    setupNextAppointmentArea();
 }
 
 // Qt deletes the pages only after this body and the members are gone, when

@@ -29,6 +29,7 @@ struct TOutsideLabCancel;
 enum class TDosingMode;
 enum class TInfoPage;
 enum class TEntryFocus;
+enum class TComplicationBox;
 class QLineEdit;
 
 namespace Ui {
@@ -404,6 +405,40 @@ private:
     void applyClearINR(const TClearINR &clear);
     // Selects a page of the Enter Information tab (Unchanged: none).
     void ShowInfoPage(TInfoPage page);
+
+    // ---- Complications (fAnticoagulator_complications.cpp)
+public:
+    // The complication text of the ticked boxes and comment lines, each item
+    // followed by "^"; the notes print it.
+    QString complications() const;
+    // The complication element of the flow-sheet entry the completion files:
+    // ComplicationCode + "|" + the complication date + "^" + the text, empty
+    // when nothing is ticked.
+    QString complicationElement() const;
+
+private:
+    void setupComplicationsArea();
+    // The six major boxes and the minor box (told apart by box).
+    void ckbMCDeathClick(TComplicationBox box, bool ticked);
+    void ckbTTClick();
+    void ckbCCClick();
+    // A "^" typed or pasted into a comment line is removed at once.
+    void memMCotherChange();
+    void btnCComClick();
+    void btnFileCClick();
+    void btnXCompClick();
+    void Complications1Click();
+
+    // ---- Next appointment and draw-day rules (fAnticoagulator_nextappt.cpp)
+    void setupNextAppointmentArea();
+    // "+ &14 days" and "+ &28 days" (told apart by button).
+    void btnPlus14Click(const QObject *button);
+    void dtpNextAppExit();
+    void dtpAppTimeChange(const QTime &time);
+    // The weekend question and the no-draw test; true when the date may stay.
+    bool CheckDrawDay();
+    // The tests of both areas.
+    friend struct TfrmZavuruzoredazVisitProbe;
 
     // Tests of the areas reach the members through this one friend.
     friend struct TfrmZavuruzoredazProbe;

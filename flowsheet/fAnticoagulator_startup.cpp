@@ -763,7 +763,7 @@ void TfrmZavuruzoredaz::SetStaticTextTabStopTrue()
     for (QLabel *label :
          {m_header->lblPname, m_header->lblSSN, m_header->lblINRval, m_header->lblINRdt, m_header->lblComplex,
           m_header->lblSign, m_header->lblMSG, m_header->lblPMsg, m_dem->lblPCgoal, m_dem->lbldenom, m_dem->lblRSR,
-          m_dem->lblPctOfVisits, m_dem->lblHCT, m_dem->lblHCTdate})
+          m_dem->lblPctOfVisits, m_dem->lblHCT, m_dem->lblHCTdate, m_info->lblZOLReminder, m_exit->lblNoDraw})
         label->setFocusPolicy(Qt::TabFocus);
 }
 

@@ -152,10 +152,13 @@ struct TPatientState {
     QString ChosenProviderIEN;
     QString PendingNoteIEN;
     QString CurrentNoteTitle;
-    QString ComplicationCode;
     QStringList LetterLines;
     QString AppointmentTimeText;
     bool AppointmentTimesEnabled = false;
 
     std::vector<tSeriesValues> SeriesPoints;
+
+    // complications: the tally of the ticked boxes (1 per major criterion,
+    // 10 for a minor bleed, 100 for a thrombotic event), never negative
+    int ComplicationCode = 0;
 };

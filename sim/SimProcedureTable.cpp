@@ -7,20 +7,20 @@
 namespace sim {
 namespace {
 
-std::array<std::span<const Procedure>, 3> answeredTables()
+auto answeredTables()
 {
-    return {BrokerProcedures(), StartupProcedures(),
-            // encounter questions and filing
-            EncounterProcedures()};
+    return std::array{BrokerProcedures(), StartupProcedures(),
+                      // encounter questions and filing
+                      EncounterProcedures(),
+                      // complications
+                      ComplicationProcedures()};
 }
 
 // Called by the client's other windows; not answered here yet.
-constexpr std::array<std::string_view, 26> LaterNames = {
+constexpr std::string_view LaterNames[] = {
     // patient preferences
     "BLIX APPTMTCH",
     "BLIX1 TERASE",
-    // complications
-    "BLIX3 COMPENT",
     // visit completion
     "BLIX1 COMPTEST",
     "BLIX1 ADDTOP",
@@ -74,12 +74,12 @@ std::vector<std::string_view> AnsweredProcedureNames()
 
 std::vector<std::string_view> LaterProcedureNames()
 {
-    return {LaterNames.begin(), LaterNames.end()};
+    return {std::begin(LaterNames), std::end(LaterNames)};
 }
 
 bool IsLaterProcedure(std::string_view name)
 {
-    return std::find(LaterNames.begin(), LaterNames.end(), name) != LaterNames.end();
+    return std::find(std::begin(LaterNames), std::end(LaterNames), name) != std::end(LaterNames);
 }
 
 } // namespace sim

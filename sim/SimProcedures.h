@@ -34,6 +34,8 @@ std::span<const Procedure> BrokerProcedures();  // "ZPQ", "ZES", "WQWU HASKEY"
 std::span<const Procedure> StartupProcedures(); // start-up and closing of the flow sheet
 // encounter questions and filing ("RODAREVU SCDIS", "RODAREVU SCSEL", "BLIXX DOVRASET")
 std::span<const Procedure> EncounterProcedures();
+// complications
+std::span<const Procedure> ComplicationProcedures(); // "BLIX3 COMPENT"
 
 // Answers one call: refuses it through the security segment when the name is
 // unknown, nobody is signed on, or the context is not open; turns a failure

@@ -3,6 +3,7 @@
 // its lock, the flow sheet, and the percent-in-goal and show-rate figures.
 #include "sim/SimProcedures.h"
 
+#include "sim/SimComplications.h"
 #include "sim/SimSchema.h"
 #include "sim/SimText.h"
 
@@ -468,12 +469,13 @@ Reply flowsheet(Session &s, const Params &p)
         st.bind(1, *dfn);
         while (st.step()) {
             auto &lines = complications[st.integer(0)];
-            lines.push_back("Date of complication: " + shortFromIso(s, st.text(1)));
-            for (const std::string &item : SplitFields(st.text(2), '^'))
-                if (!Trimmed(item).empty())
-                    lines.push_back(item);
+            const std::vector<std::string> more = ComplicationLines(s, st.text(1), st.text(2));
+            lines.insert(lines.end(), more.begin(), more.end());
         }
     }
+    // Complications filed alone on a day without an entry: groups of their
+    // own, in date order among the entries but never after the last one.
+    const std::vector<LoneComplicationGroup> lone = LoneComplicationGroups(s, *dfn);
     DbStatement st(s.db.handle(), "SELECT e.id, e.entry_number, e.entry_date, e.inr, e.lab_location, e.pill_strength, "
                                   "e.twd, e.daily_mg, e.patient_notice, e.visit_datetime, coalesce(u.name, ''), "
                                   "e.indication, e.goal, e.attendance FROM entries e "
@@ -481,6 +483,8 @@ Reply flowsheet(Session &s, const Params &p)
                                   "WHERE e.dfn = ? AND e.deleted = 0 ORDER BY e.entry_number");
     st.bind(1, *dfn);
     Reply r;
+    std::vector<std::vector<std::string>> groups;
+    std::vector<std::string> groupDates;
     while (st.step()) {
         const std::int64_t id = st.integer(0);
         const auto &c = comments[id];
@@ -490,10 +494,13 @@ Reply flowsheet(Session &s, const Params &p)
         f[1] = std::to_string(st.integer(1));
         for (int i = 2; i < 13; ++i)
             f[static_cast<std::size_t>(i)] = PieceSafe(st.text(i + 1));
-        r.lines.push_back(JoinFields(f, '^'));
-        r.lines.insert(r.lines.end(), c.begin(), c.end());
-        r.lines.insert(r.lines.end(), k.begin(), k.end());
+        std::vector<std::string> group{JoinFields(f, '^')};
+        group.insert(group.end(), c.begin(), c.end());
+        group.insert(group.end(), k.begin(), k.end());
+        groups.push_back(std::move(group));
+        groupDates.push_back(st.text(2));
     }
+    r.lines = MergeLoneComplications(std::move(groups), groupDates, lone);
     return r;
 }
 
