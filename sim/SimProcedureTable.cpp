@@ -7,21 +7,17 @@
 namespace sim {
 namespace {
 
-std::array<std::span<const Procedure>, 2> answeredTables()
+std::array<std::span<const Procedure>, 3> answeredTables()
 {
-    return {BrokerProcedures(), StartupProcedures()};
+    return {BrokerProcedures(), StartupProcedures(), HeaderProcedures()};
 }
 
 // Called by the client's other windows; not answered here yet.
-constexpr std::array<std::string_view, 29> LaterNames = {
-    // patient preferences
-    "BLIX APPTMTCH",
-    "BLIX1 TERASE",
+constexpr std::array<std::string_view, 26> LaterNames = {
     // complications
     "BLIX3 COMPENT",
     // visit completion
     "BLIX1 COMPTEST",
-    "BLIX1 ADDTOP",
     "BLIX1 PTENTER",
     "BLIX ORDER",
     "BLIX CONCOMP",
