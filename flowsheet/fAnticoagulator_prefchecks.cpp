@@ -110,7 +110,8 @@ void TfrmZavuruzoredaz::setupPreferenceChecks()
     hookUserExit(m_header->gbxINRset, [this] { gbxINRsetExit(); });
 
     // Clinic.
-    connect(m_header->cbxSite, &TWQComboBox::OnClick, lifetime(), [this] { RunShowingErrors([this] { cbxSiteSelect(); }); });
+    connect(m_header->cbxSite, &TWQComboBox::OnClick, lifetime(),
+            [this] { RunShowingErrors([this] { cbxSiteSelect(); }); });
     hookUserExit(m_header->cbxSite, [afterStartup, this] { afterStartup([this] { cbxSiteExit(); }); });
 
     // No-draw weekdays.
@@ -136,7 +137,8 @@ void TfrmZavuruzoredaz::setupPreferenceChecks()
     hookUserExit(m_prefs->edtODate, [afterStartup, this] { afterStartup([this] { edtODateExit(); }); });
     hookUserExit(m_prefs->edtDur, [afterStartup, this] { afterStartup([this] { edtDurExit(); }); });
 
-    connect(m_prefs->btnSExit, &QPushButton::clicked, lifetime(), [this] { RunShowingErrors([this] { btnSExitClick(); }); });
+    connect(m_prefs->btnSExit, &QPushButton::clicked, lifetime(),
+            [this] { RunShowingErrors([this] { btnSExitClick(); }); });
 }
 
 void TfrmZavuruzoredaz::limitTypedLength(QLineEdit *box, int limit)
@@ -148,7 +150,10 @@ void TfrmZavuruzoredaz::limitTypedLength(QLineEdit *box, int limit)
         QString previous;
     };
     auto texts = std::make_shared<Texts>(Texts{box->text(), box->text()});
-    connect(box, &QLineEdit::textChanged, lifetime(), [texts](const QString &now) {
+    // The box's own text, not the signal's: a correction made inside
+    // textEdited is followed by the edit's own (stale) textChanged.
+    connect(box, &QLineEdit::textChanged, lifetime(), [box, texts] {
+        const QString now = box->text();
         if (now == texts->last)
             return;
         texts->previous = texts->last;
@@ -205,9 +210,8 @@ void TfrmZavuruzoredaz::cbxIndicExit()
 void TfrmZavuruzoredaz::LookupOtherIndication()
 {
     TWQComboBox *list = m_header->cbxIndic;
-    const QString result = m_lookupDiagnosis
-                               ? m_lookupDiagnosis(UseICD10, ServerDateTimeValue(m_state.VisitDateTime), this)
-                               : QString();
+    const QString result =
+        m_lookupDiagnosis ? m_lookupDiagnosis(UseICD10, ServerDateTimeValue(m_state.VisitDateTime), this) : QString();
     const QString code = CaretPiece(result, 1);
     if (result.isEmpty() || code.isEmpty()) {
         m_exit->edtICD9->clear();
@@ -284,8 +288,7 @@ void TfrmZavuruzoredaz::btnNGOKClick()
     case TGoalRangeProblem::MinimumNoNumber:
     case TGoalRangeProblem::MaximumNoNumber: {
         warn(QStringLiteral("Please enter a valid number"), QStringLiteral("Invalid Goal Range"));
-        QLineEdit *box =
-            range.Problem == TGoalRangeProblem::MinimumNoNumber ? m_header->edtMin : m_header->edtMax;
+        QLineEdit *box = range.Problem == TGoalRangeProblem::MinimumNoNumber ? m_header->edtMin : m_header->edtMax;
         box->setFocus();
         box->selectAll();
         return;
@@ -461,8 +464,8 @@ void TfrmZavuruzoredaz::btnSExitClick()
     AddTop();
     if (m_prefs->ckbDC->isChecked()) {
         try {
-            const TTeamListAnswer team = ParseTeamListAnswer(
-                RpcLine("BLIX1 TERASE", {m_state.PatientDFN, m_state.ClinicSettings.ClinicName}));
+            const TTeamListAnswer team =
+                ParseTeamListAnswer(RpcLine("BLIX1 TERASE", {m_state.PatientDFN, m_state.ClinicSettings.ClinicName}));
             if (team.ParameterMissing)
                 warn(team.Message + QStringLiteral("\r\nPlease notify your CAC."),
                      QStringLiteral("Clinic Parameter Undefined"));
@@ -516,7 +519,8 @@ THeaderSave TfrmZavuruzoredaz::HeaderSave() const
     save.BridgingComments = m_state.BridgingComments;
     if (m_bridgingMemoFiled) {
         const QPlainTextEdit *memo =
-            m_bridgeCommentDlg ? m_bridgeCommentDlg->findChild<QPlainTextEdit *>(QStringLiteral("memBridging")) : nullptr;
+            m_bridgeCommentDlg ? m_bridgeCommentDlg->findChild<QPlainTextEdit *>(QStringLiteral("memBridging"))
+                               : nullptr;
         save.BridgingComments = memo ? LinesOf(memo) : QStringList();
     }
     save.ClinicKey = m_state.ClinicKey;

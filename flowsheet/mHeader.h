@@ -39,7 +39,7 @@ struct THeaderSave {
     bool SignedAgreement = false; // "Signed Agreement" ticked
     QString OrientationDate;
     int Complexity = 0;
-    bool Discharged = false;            // "d/c from clinic" ticked
+    bool Discharged = false;             // "d/c from clinic" ticked
     QString MessagePermissionFlag = "0"; // "0" until the preferences are applied
     QString AMMedsFlag = "0";
     QString EntryStatus; // as loaded with the record

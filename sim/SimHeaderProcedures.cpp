@@ -40,11 +40,11 @@ Reply appointmentMatch(Session &s, const Params &p)
     const auto dfn = wholeNumber(Field(ParamText(p, 0), '^', 1));
     const std::string key = Trimmed(ParamText(p, 1));
     if (dfn) {
-        const auto starts = s.db.queryText(
-            "SELECT a.starts FROM appointments a JOIN clinics c ON c.clinic_key = a.clinic_key "
-            "WHERE a.dfn = ? AND (a.clinic_key = ? OR c.clinic_id = ?) AND substr(a.starts, 1, 10) = ? "
-            "AND a.status = 'scheduled' ORDER BY a.starts LIMIT 1",
-            {*dfn, key, clinicIdOf(key), IsoDate(s.dates().today())});
+        const auto starts =
+            s.db.queryText("SELECT a.starts FROM appointments a JOIN clinics c ON c.clinic_key = a.clinic_key "
+                           "WHERE a.dfn = ? AND (a.clinic_key = ? OR c.clinic_id = ?) AND substr(a.starts, 1, 10) = ? "
+                           "AND a.status = 'scheduled' ORDER BY a.starts LIMIT 1",
+                           {*dfn, key, clinicIdOf(key), IsoDate(s.dates().today())});
         if (starts) {
             const QDateTime when = QDateTime::fromString(QString::fromStdString(*starts), Qt::ISODate);
             if (when.isValid())
@@ -66,9 +66,9 @@ Reply teamListErase(Session &s, const Params &p)
     const auto clinicId = s.db.queryText("SELECT clinic_id FROM clinics WHERE name = ? OR settings_name = ? "
                                          "ORDER BY name = ? DESC LIMIT 1",
                                          {name, name, name});
-    const auto team = clinicId ? s.db.queryText("SELECT team_name FROM clinic_team_lists WHERE clinic_id = ?",
-                                                {*clinicId})
-                               : std::nullopt;
+    const auto team = clinicId
+                          ? s.db.queryText("SELECT team_name FROM clinic_team_lists WHERE clinic_id = ?", {*clinicId})
+                          : std::nullopt;
     if (!team || Trimmed(*team).empty())
         return Reply::line("0^The team list parameter is not defined for clinic " + PieceSafe(name) + ".");
     if (!dfn)
@@ -137,8 +137,8 @@ Reply addTop(Session &s, const Params &p)
     const auto dfn = wholeNumber(e[0]);
     if (!dfn || !s.db.queryInt("SELECT 1 FROM ac_patients WHERE dfn = ?", {*dfn}))
         return Reply::line("0^No anticoagulation record for this patient.");
-    const auto holder = s.db.queryInt("SELECT lock_duz FROM ac_patients WHERE dfn = ? AND lock_duz IS NOT NULL",
-                                      {*dfn});
+    const auto holder =
+        s.db.queryInt("SELECT lock_duz FROM ac_patients WHERE dfn = ? AND lock_duz IS NOT NULL", {*dfn});
     if (holder && *holder != s.duz)
         return Reply::line("0^The record is in use by another user.");
 
@@ -154,11 +154,27 @@ Reply addTop(Session &s, const Params &p)
               "orientation_date = ?, complexity = ?, msg_permission = ?, am_meds = ?, entry_status = ?, "
               "fee_basis = ?, updated_by = ?, reminder_date = ?, next_day_callback = ?, bridging = ?, "
               "updated_at = ? WHERE dfn = ?",
-              {h[1], Field(h[2], '=', 1), Field(h[2], '=', 2), draw.date, draw.time, StoreDateOrText(h[4], dates),
-               StoreDateOrText(h[5], dates), h[6], h[7], StoreDateOrText(h[8], dates), numberOr(h[9], 0),
-               numberOr(h[10], 0), numberOr(h[11], 0), h[12], numberOr(h[13], 0), s.duz,
-               reminder ? IsoDate(*reminder) : std::string(), numberOr(h[19], 0), std::int64_t{e[6] == "1"},
-               dates.now().toString(Qt::ISODate).toStdString(), *dfn});
+              {h[1],
+               Field(h[2], '=', 1),
+               Field(h[2], '=', 2),
+               draw.date,
+               draw.time,
+               StoreDateOrText(h[4], dates),
+               StoreDateOrText(h[5], dates),
+               h[6],
+               h[7],
+               StoreDateOrText(h[8], dates),
+               numberOr(h[9], 0),
+               numberOr(h[10], 0),
+               numberOr(h[11], 0),
+               h[12],
+               numberOr(h[13], 0),
+               s.duz,
+               reminder ? IsoDate(*reminder) : std::string(),
+               numberOr(h[19], 0),
+               std::int64_t{e[6] == "1"},
+               dates.now().toString(Qt::ISODate).toStdString(),
+               *dfn});
     const std::string clinicId = Trimmed(e[8]);
     if (!clinicId.empty())
         s.db.exec("UPDATE ac_patients SET clinic_key = (SELECT clinic_key FROM clinics WHERE clinic_id = ?) "
