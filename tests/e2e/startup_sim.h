@@ -98,6 +98,12 @@ protected:
         return db.queryInt(query, values);
     }
 
+    std::string sqlText(const std::string &query, const std::vector<sim::DbValue> &values = {})
+    {
+        sim::Db db(m_dbPath, sim::Db::OpenMode::ExistingOnly);
+        return db.queryText(query, values).value_or("NULL");
+    }
+
     void startServer(bool identitySignOn = false) { m_server.start(m_dbPath, identitySignOn); }
     void stopServer() { m_server.stop(); }
     int port() const { return m_server.port(); }

@@ -181,15 +181,11 @@ TEST_F(HeaderModel, TheOtherGoalRangeTakesTwoNumbersSmallerFirst)
         TGoalRangeProblem problem;
         const char *text;
     } cases[] = {
-        {"3.5", "2.5", TGoalRangeProblem::None, "2.5-3.5"},
-        {"2", "3.0", TGoalRangeProblem::None, "2-3.0"},
+        {"3.5", "2.5", TGoalRangeProblem::None, "2.5-3.5"},   {"2", "3.0", TGoalRangeProblem::None, "2-3.0"},
         {"10", "9", TGoalRangeProblem::None, "9-10"}, // compared as numbers, not texts
-        {".5", "1", TGoalRangeProblem::None, ".5-1"},
-        {"", "3", TGoalRangeProblem::Incomplete, ""},
-        {"2", "", TGoalRangeProblem::Incomplete, ""},
-        {"2.5.1", "3", TGoalRangeProblem::MinimumNoNumber, ""},
-        {".", "3", TGoalRangeProblem::MinimumNoNumber, ""},
-        {"2", ".", TGoalRangeProblem::MaximumNoNumber, ""},
+        {".5", "1", TGoalRangeProblem::None, ".5-1"},         {"", "3", TGoalRangeProblem::Incomplete, ""},
+        {"2", "", TGoalRangeProblem::Incomplete, ""},         {"2.5.1", "3", TGoalRangeProblem::MinimumNoNumber, ""},
+        {".", "3", TGoalRangeProblem::MinimumNoNumber, ""},   {"2", ".", TGoalRangeProblem::MaximumNoNumber, ""},
         {"2", "3..", TGoalRangeProblem::MaximumNoNumber, ""},
     };
     for (const auto &c : cases) {
@@ -210,9 +206,9 @@ TEST_F(HeaderModel, TypingStopsAtTheLimitButALongerLoadedTextStaysAndShrinks)
         const char *kept;
         int cursor;
     } cases[] = {
-        {"03/15/2", "03/15/24", 8, "03/15/24", 8}, // fits
-        {"03/15/24", "03/15/245", 8, "03/15/24", 8},  // one more refused
-        {"03/24", "03/1234567/24", 8, "03/12324", 6}, // a paste is cut to fit where it goes
+        {"03/15/2", "03/15/24", 8, "03/15/24", 8},                      // fits
+        {"03/15/24", "03/15/245", 8, "03/15/24", 8},                    // one more refused
+        {"03/24", "03/1234567/24", 8, "03/12324", 6},                   // a paste is cut to fit where it goes
         {"pending review", "pending review!", 8, "pending review", 14}, // loaded long: no growth
         {"pending review", "pending revie", 8, "pending revie", 13},    // but shortening stands
         {"pending review", "pendingXX", 8, "pendingXX", 9},             // a replaced part may shrink it

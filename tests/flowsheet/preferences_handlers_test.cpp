@@ -501,8 +501,8 @@ TEST_F(PreferencesServerTest, AClinicWithoutSettingsIsRefusedAndThePreviousOneSt
     boxes.answer(IDOK);
     chooseSite(1);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    expectBox(boxes.shown()[0], "Tandeo Parameters must be set prior to using this program.",
-              "Configuration Required", MB_ICONERROR);
+    expectBox(boxes.shown()[0], "Tandeo Parameters must be set prior to using this program.", "Configuration Required",
+              MB_ICONERROR);
     EXPECT_EQ(calls(), std::vector<std::string>{"BLIXSET GET"});
     EXPECT_FALSE(window->ProgramEnded());
     EXPECT_EQ(probe.state().ClinicKey, "1;101");
@@ -542,7 +542,8 @@ TEST_F(PreferencesServerTest, AFailedTeamListCallIsReportedAndTheExitGoesOn)
     boxes.answer(IDOK);
     find<QPushButton>("btnSExit")->click();
     ASSERT_EQ(boxes.shown().size(), 2u);
-    EXPECT_TRUE(boxes.shown()[1].text.contains("Team lists are closed for the night.")) << boxes.shown()[1].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[1].text.contains("Team lists are closed for the night."))
+        << boxes.shown()[1].text.toStdString();
     EXPECT_TRUE(window->ProgramEnded());
 }
 

@@ -78,17 +78,15 @@ TEST_F(SimHeader, TheHeaderSaveStoresEveryPieceAndTheRecordShowsThemAgain)
 {
     ASSERT_EQ(first("BLIX1 LOCK", {TestParam::lit("101^201")}), "1");
     const std::string header = "101^2.5-3.5^CARDIOMYOPATHY=I42.9^" + shortDate(14) + "@10:30 AM^" + shortDate(-30) +
-                               "^Indefinite^180 days^N^" + shortDate(-23) + "^1^2^1^^2^^201^^" + shortDate(20) +
-                               "^0^1";
-    EXPECT_EQ(first("BLIX1 ADDTOP",
-                    {headerList({"101", header, "Call first^Large print", " ", "", "See cardiology", "1",
-                                 "Hold 3 days^Resume day 1", "3"})}),
+                               "^Indefinite^180 days^N^" + shortDate(-23) + "^1^2^1^^2^^201^^" + shortDate(20) + "^0^1";
+    EXPECT_EQ(first("BLIX1 ADDTOP", {headerList({"101", header, "Call first^Large print", " ", "", "See cardiology",
+                                                 "1", "Hold 3 days^Resume day 1", "3"})}),
               "1");
 
     const auto lines = record("101");
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "SPECIAL^Call first^Large print");
-    EXPECT_EQ(lines[1], "RISKS");                                             // emptied by a blank
+    EXPECT_EQ(lines[1], "RISKS");                                                // emptied by a blank
     EXPECT_EQ(lines[2], "PEOPLE^Susan Anderson (daughter)^Mark Anderson (son)"); // unchanged
     EXPECT_EQ(lines[3], "101^2.5-3.5^CARDIOMYOPATHY=I42.9^" + shortDate(14) + " 10:30^" + shortDate(-30) +
                             "^Indefinite^180 days^N^" + shortDate(-23) + "^1^2^1^^2^^^" + shortDate(180) + "^" +
