@@ -11,6 +11,12 @@ QString &shortFormat()
     return format;
 }
 
+QString &longTimeFormat()
+{
+    static QString format = QStringLiteral("h:mm:ss AP");
+    return format;
+}
+
 QDate &pinnedToday()
 {
     static QDate date;
@@ -87,6 +93,20 @@ QString ShortDateFormat()
 void SetShortDateFormat(const QString &format)
 {
     shortFormat() = format;
+}
+
+QString LongTimeFormat()
+{
+    return longTimeFormat();
+}
+void SetLongTimeFormat(const QString &format)
+{
+    longTimeFormat() = format;
+}
+
+QString FormatLongTime(const QTime &time)
+{
+    return QLocale::c().toString(time, longTimeFormat());
 }
 
 QDate Today()

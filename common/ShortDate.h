@@ -6,10 +6,19 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QTime>
 
 // The short date format in use (Qt format text). The stand-in server uses the same.
 QString ShortDateFormat();
 void SetShortDateFormat(const QString &format);
+
+// The workstation's long time format (Qt format text, default "h:mm:ss AP").
+// Its own setting rather than the locale's long format, whose time-zone name
+// would end up in texts filed with the record.
+QString LongTimeFormat();
+void SetLongTimeFormat(const QString &format);
+// The time in the long time format ("AM"/"PM" as written, whatever the locale).
+QString FormatLongTime(const QTime &time);
 
 // Today's date of the workstation; tests may pin it (an invalid date unpins).
 QDate Today();

@@ -26,6 +26,7 @@ struct TDosingPattern;
 struct TDosingRow;
 struct TClearINR;
 struct TOutsideLabCancel;
+struct THeaderSave;
 enum class TDosingMode;
 enum class TInfoPage;
 enum class TEntryFocus;
@@ -160,6 +161,15 @@ public:
     bool FileVisitEncounter();
     // The clinic's settings the encounter is filed with.
     TEncounterSettings encounterSettings() const;
+
+    // ---- Patient preferences and the record-header save (public part)
+    // The diagnosis lookup that "Other" in the indication list opens: "code^text",
+    // empty when nothing was chosen. Unset, "Other" behaves as a cancelled lookup.
+    using TDiagnosisLookup = std::function<QString(bool UseICD10, double visitDate, QWidget *parent)>;
+    void SetDiagnosisLookup(TDiagnosisLookup lookup) { m_lookupDiagnosis = std::move(lookup); }
+    // Files the record header ("BLIX1 ADDTOP") from the window, NextDrawText
+    // built first; piece 19 "0" releases the record's lock.
+    void AddTop();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -439,6 +449,47 @@ private:
     bool CheckDrawDay();
     // The tests of both areas.
     friend struct TfrmZavuruzoredazVisitProbe;
+
+    // ---- Patient preferences: the header's indication, goal and clinic, the
+    //      Pt Preferences tab's checks and buttons, Save/Exit and the header
+    //      save (fAnticoagulator_preferences.cpp, fAnticoagulator_prefchecks.cpp)
+    void setupPreferenceChecks();
+    // Applies clinic settings lines already known to be valid.
+    void ApplySiteParameters(const QStringList &lines);
+    // "ICD-10-CM" or "ICD-9-CM" by UseICD10.
+    QString CodeSystemName() const;
+    void cbxIndicEnter();
+    void cbxIndicExit();
+    void cbxINRGoalChange();
+    void cbxINRGoalCloseUp();
+    void cbxINRGoalExit();
+    void gbxINRsetExit();
+    void btnNGOKClick();
+    void btnNGCloseClick();
+    void cbxSiteSelect();
+    void cbxSiteExit();
+    void ckbRestrictClick();
+    void btnROKClick();
+    void btnRCanClick();
+    void edtSDateExit();
+    void edtODateExit();
+    void edtDurExit();
+    void edtDurKeyPress();
+    void tsUpExit();
+    void btnSExitClick();
+    // The "Other" item's lookup and what it chose.
+    void LookupOtherIndication();
+    // What the header save files, read from the window.
+    THeaderSave HeaderSave() const;
+    // Keys a box accepts and the most characters the user may type into it
+    // (a longer text set by the program stays whole).
+    void limitTypedLength(QLineEdit *box, int limit);
+    TDiagnosisLookup m_lookupDiagnosis;
+    // The bridging dialog was shown, or eligibility unticked, in this visit:
+    // its memo is what the header files (else the comments as loaded).
+    bool m_bridgingMemoFiled = false;
+    // The main tab in front before the last change (for leaving the Pt Preferences tab).
+    QPointer<QWidget> m_prefsPageBefore;
 
     // Tests of the areas reach the members through this one friend.
     friend struct TfrmZavuruzoredazProbe;

@@ -115,6 +115,7 @@ void TfrmZavuruzoredaz::setupPreferencesArea()
     onContentChange(m_prefs->memSpInE, lifetime(), [this] { memSpInEChange(); });
     onContentChange(m_prefs->memRisk, lifetime(), [this] { memRiskChange(); });
     onContentChange(m_prefs->memPeople, lifetime(), [this] { memPeopleChange(); });
+    setupPreferenceChecks();
 }
 
 // Fills the indication list for the visit's date. A clinic whose indication
@@ -168,8 +169,8 @@ void TfrmZavuruzoredaz::cbxIndicChange()
     const TIndicationLine item = ParseIndicationLine(list->Items.Strings(index));
     if (item.Text != QLatin1String("Other"))
         m_exit->edtICD9->setText(item.Code);
-    // "Other" takes its code from the diagnosis lookup, which opens from here
-    // once the lookup window is part of the program.
+    else
+        LookupOtherIndication();
 }
 
 // Apply: the preference boxes become the codes that are filed with the record
@@ -253,7 +254,9 @@ void TfrmZavuruzoredaz::ckbPmsgClick()
 
 // Discharge from the clinic: a stop date (today) instead of a duration, no
 // next draw, no complexity and no lab orders. Unticking brings the normal
-// state back, with the loaded next draw (or today).
+// state back, with the loaded next draw (or today). A record opened
+// discharged keeps the stop date it was filed with: only a discharge made
+// after the load is dated today.
 void TfrmZavuruzoredaz::ckbDCClick()
 {
     const bool discharged = m_prefs->ckbDC->isChecked();
@@ -267,7 +270,8 @@ void TfrmZavuruzoredaz::ckbDCClick()
     m_exit->gbxReturnForINR->setVisible(!discharged);
 
     if (discharged) {
-        m_prefs->edtStop->setText(FormatShortDate(Today()));
+        if (!WindowLoading())
+            m_prefs->edtStop->setText(FormatShortDate(Today()));
         untick(m_prefs->rbComp);
         untick(m_prefs->rbStand);
         m_prefs->rbComp->setEnabled(false);
@@ -330,6 +334,8 @@ void TfrmZavuruzoredaz::LoadNoDrawDays(const QString &digits)
     m_exit->lblNoDraw->setText(text);
     m_state.NoDrawDays = digits;
     m_exit->pnlNoDraw->show();
+    // The panel shows the restriction: its box says so too.
+    m_prefs->ckbRestrict->setChecked(true);
     m_prefs->pnlRestrict->show();
     m_prefs->btnROK->setFixedWidth(50);
     m_prefs->btnROK->setText(QStringLiteral("&Revise"));
@@ -360,10 +366,14 @@ QPlainTextEdit *bridgingMemo(TBridgeCommentDlg *dialog)
 // exists, so loading the record never opens it.
 void TfrmZavuruzoredaz::ckbBridgingClick()
 {
+    // Unticked, the comments are given up whether or not the dialog exists.
+    if (!m_prefs->ckbBridging->isChecked() && !WindowLoading())
+        m_bridgingMemoFiled = true;
     TBridgeCommentDlg *dialog = m_bridgeCommentDlg;
     if (!dialog)
         return;
     QPlainTextEdit *memo = bridgingMemo(dialog);
+    m_bridgingMemoFiled = true;
     if (m_prefs->ckbBridging->isChecked()) {
         if (dialog->exec() != QDialog::Accepted && memo)
             memo->clear();
@@ -382,6 +392,7 @@ void TfrmZavuruzoredaz::ckbBridgeCommentsClick()
         QPlainTextEdit *memo = bridgingMemo(dialog);
         if (memo && !m_state.BridgingComments.isEmpty())
             CopyLines(m_state.BridgingComments, memo);
+        m_bridgingMemoFiled = true;
         const int result = dialog->exec();
         if (memo) {
             if (result == QDialog::Accepted)

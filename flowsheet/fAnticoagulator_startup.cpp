@@ -360,6 +360,11 @@ void TfrmZavuruzoredaz::LoadSiteParameters(const QString &clinicKey)
         EndProgram();
         return;
     }
+    ApplySiteParameters(lines);
+}
+
+void TfrmZavuruzoredaz::ApplySiteParameters(const QStringList &lines)
+{
     m_state.ClinicSettings = ParseClinicSettings(lines);
     const TClinicSettings &settings = m_state.ClinicSettings;
     m_state.DefaultPillStrength = settings.DefaultPillStrength;

@@ -1,6 +1,7 @@
 // The flow sheet's calls to the server in screen text, counted and timed.
 #include "flowsheet/rCalls.h"
 
+#include "broker/TParams.h"
 #include "broker/Trpcb.h"
 #include "broker/WQNet.h"
 #include "common/Win1252.h"
@@ -43,6 +44,22 @@ QStringList RpcLines(const std::string &name, const RpcValues &values)
     {
         const CallTimer timer;
         CallRpc(name, values);
+    }
+    return BrokerResults();
+}
+
+QStringList RpcLinesWithList(const std::string &name, const QStringList &elements)
+{
+    SetParam(name, {});
+    TParamRecord &list = AppBroker->Param[0];
+    list.Value.clear();
+    list.Mult.Clear();
+    list.Kind = ParamKind::List;
+    for (qsizetype i = 0; i < elements.size(); ++i)
+        list.Mult.Set(std::to_string(i), UnicodeToWin1252(elements[i]));
+    {
+        const CallTimer timer;
+        CallBroker();
     }
     return BrokerResults();
 }

@@ -18,6 +18,11 @@ QStringList RpcLines(const std::string &name, const RpcValues &values = {});
 // CallRpcLine: the first result line, empty when there is none.
 QString RpcLine(const std::string &name, const RpcValues &values = {});
 
+// A call whose one parameter is a list with the subscripts "0", "1", ... in
+// element order (the layout of the record-header and entry lists): the
+// result lines.
+QStringList RpcLinesWithList(const std::string &name, const QStringList &elements);
+
 // AppBroker's Results as they stand (the lines of the last call).
 QStringList BrokerResults();
 // Empties AppBroker's Results and sets its ClearParameters and ClearResults,

@@ -562,6 +562,26 @@ void patients(Builder &b, Db &db)
     }
 }
 
+// The team lists of the record-header save: the main clinic's team with its
+// patients on today's list, and a telehealth clinic whose settings are
+// complete but that has no team-list parameter (and files ICD-9-CM codes).
+void teamLists(Builder &b, Db &db)
+{
+    db.exec("INSERT INTO clinic_team_lists (clinic_id, team_name) VALUES ('1', 'ANTICOAG TEAM A')");
+    for (std::int64_t dfn : {std::int64_t{Established}, std::int64_t{TempSave}, std::int64_t{Discharged}})
+        db.exec("INSERT INTO team_list (clinic_id, dfn, list_date, added_by) VALUES ('1', ?, ?, ?)",
+                {dfn, b.iso(0), std::int64_t{Pharmacist}});
+    db.exec("INSERT INTO locations (ien, name) VALUES ('105', 'ANTICOAG TELEHEALTH')");
+    std::string columns;
+    for (const ClinicSettingField &f : ClinicSettingFields())
+        if (f.column != "settings_name" && f.column != "use_icd10")
+            columns += ", " + std::string(f.column);
+    // Column names come from the fixed settings table only.
+    db.exec("INSERT INTO clinics (clinic_key, clinic_id, name, settings_name, use_icd10" + columns +
+            ") SELECT '3;105', '3', 'ANTICOAG TELEHEALTH CLINIC', 'ANTICOAG TELEHEALTH CLINIC', '0'" + columns +
+            " FROM clinics WHERE clinic_id = '1'");
+}
+
 std::string currentIdentity()
 {
     return "S-1-22-1-" + std::to_string(static_cast<unsigned long>(::getuid()));
@@ -621,6 +641,7 @@ DemoSummary CreateDemoDatabase(const DemoOptions &options)
             users(b, db, summary.identity);
             patients(b, db);
             AddServiceConnectionDemo(db);
+            teamLists(b, db);
             if (options.variant == "no-clinics")
                 db.exec("UPDATE clinics SET listed = 0");
             else if (options.variant == "no-indications")

@@ -10,6 +10,8 @@ namespace {
 auto answeredTables()
 {
     return std::array{BrokerProcedures(), StartupProcedures(),
+                      // patient preferences and the record-header save
+                      HeaderProcedures(),
                       // encounter questions and filing
                       EncounterProcedures(),
                       // complications
@@ -18,12 +20,8 @@ auto answeredTables()
 
 // Called by the client's other windows; not answered here yet.
 constexpr std::string_view LaterNames[] = {
-    // patient preferences
-    "BLIX APPTMTCH",
-    "BLIX1 TERASE",
     // visit completion
     "BLIX1 COMPTEST",
-    "BLIX1 ADDTOP",
     "BLIX1 PTENTER",
     "BLIX ORDER",
     "BLIX CONCOMP",

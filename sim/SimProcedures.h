@@ -36,6 +36,8 @@ std::span<const Procedure> StartupProcedures(); // start-up and closing of the f
 std::span<const Procedure> EncounterProcedures();
 // complications
 std::span<const Procedure> ComplicationProcedures(); // "BLIX3 COMPENT"
+// Patient preferences and the record-header save ("BLIX APPTMTCH", "BLIX1 TERASE", "BLIX1 ADDTOP").
+std::span<const Procedure> HeaderProcedures();
 
 // Answers one call: refuses it through the security segment when the name is
 // unknown, nobody is signed on, or the context is not open; turns a failure

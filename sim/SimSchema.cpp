@@ -361,6 +361,14 @@ CREATE INDEX entries_by_patient ON entries (dfn, entry_number);
 CREATE INDEX lab_by_patient ON lab_results (dfn, test, collected);
 CREATE INDEX appointments_by_patient ON appointments (dfn, starts);
 CREATE INDEX lexicon_by_term ON lexicon (term);
+
+-- Patient preferences and the record-header save --------------------------------
+-- The team-list parameter of a clinic: the team whose list "BLIX1 TERASE"
+-- takes a patient off. A clinic without a row has no such parameter.
+CREATE TABLE clinic_team_lists (
+    clinic_id TEXT PRIMARY KEY,
+    team_name TEXT NOT NULL
+);
 )SQL";
 
 } // namespace

@@ -146,8 +146,8 @@ TEST_F(StartupTest, InactivePatientOpensDischargedFromTheClinic)
     EXPECT_EQ(child<QLabel>("lblComplex")->text(), "Inactive Patient");
     EXPECT_FALSE(child<QLabel>("lblComplex")->isHidden());
     EXPECT_EQ(w.state().Complexity, 2);
-    // Discharging sets the stop date to today.
-    EXPECT_EQ(child<QLineEdit>("edtStop")->text(), FormatShortDate(Today()));
+    // The stop date stays as filed: only a discharge made in this visit is dated today.
+    EXPECT_EQ(child<QLineEdit>("edtStop")->text(), "Inactive");
 }
 
 TEST_F(StartupTest, TemporarySaveIsResumedWithItsEntry)

@@ -100,6 +100,13 @@ protected:
 
     // The store's file, for reading back what was filed.
     const std::string &dbPath() const { return m_dbPath; }
+
+    std::string sqlText(const std::string &query, const std::vector<sim::DbValue> &values = {})
+    {
+        sim::Db db(m_dbPath, sim::Db::OpenMode::ExistingOnly);
+        return db.queryText(query, values).value_or("NULL");
+    }
+
     void startServer(bool identitySignOn = false) { m_server.start(m_dbPath, identitySignOn); }
     void stopServer() { m_server.stop(); }
     int port() const { return m_server.port(); }

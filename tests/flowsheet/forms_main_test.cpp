@@ -233,11 +233,13 @@ const Form kPreferences{
         {"rbComp", false},
         {"ckbRestrict", false},
     },
+    // No edit limit: a longer text loaded from the record must stay whole;
+    // what the user types is limited by the window's key and paste filter.
     {
-        {"edtDur", 12},
-        {"edtSDate", 8},
-        {"edtODate", 8},
-        {"edtStop", 8},
+        {"edtDur", 32767},
+        {"edtSDate", 32767},
+        {"edtODate", 32767},
+        {"edtStop", 32767},
     },
 };
 

@@ -158,7 +158,7 @@ const std::vector<State> kExitStates = {
     {"dtpDC", true, false},          {"memDC", false, true},         {"ckbOther", true, true},
 };
 
-const std::vector<Limit> kExitLimits = {{"edtICD9", 8}, {"edtHDays", 1}, {"edtTTabs", 3}};
+const std::vector<Limit> kExitLimits = {{"edtICD9", 32767}, {"edtHDays", 1}, {"edtTTabs", 3}};
 
 class ExitPageForm : public ::testing::Test {
 protected:

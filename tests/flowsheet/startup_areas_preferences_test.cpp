@@ -268,6 +268,7 @@ TEST_F(StartupPreferencesTest, DischargeSetsTodayAsStopDateAndTakesAwayDrawsAndO
     s.ClinicSettings.INROrderItem = "123";
     s.ClinicSettings.CBCOrderItem = "";
     box("ckbCBC")->setChecked(true);
+    probe.setLoadStage(99);
 
     box("ckbDC")->setChecked(true);
     EXPECT_EQ(find<QLineEdit>("edtStop")->text(), "03/15/26");

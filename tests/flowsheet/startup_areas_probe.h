@@ -15,6 +15,7 @@
 
 #include "flowsheet/fAnticoagulator.h"
 #include "flowsheet/fINRChart.h"
+#include "flowsheet/mHeader.h"
 
 struct TfrmZavuruzoredazProbe {
     TfrmZavuruzoredaz &w;
@@ -81,6 +82,12 @@ struct TfrmZavuruzoredazProbe {
     void LoadNextDrawPickers() { w.LoadNextDrawPickers(); }
     QTime lastAcceptedTime() const { return w.LastAcceptedTime; }
     void ApplyEncounterFiling() { w.ApplyEncounterFiling(); }
+
+    // Patient preferences and the header save.
+    void SetDiagnosisLookup(TfrmZavuruzoredaz::TDiagnosisLookup lookup) { w.SetDiagnosisLookup(std::move(lookup)); }
+    THeaderSave HeaderSave() const { return w.HeaderSave(); }
+    void setIsNewPatient(int value) { w.m_state.IsNewPatient = value; }
+    void setUseICD10(bool value) { w.UseICD10 = value; }
 
     template <typename T = QWidget> T *find(const char *name) const
     {

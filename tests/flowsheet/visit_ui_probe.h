@@ -63,6 +63,9 @@ protected:
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // The focus starts on the tabs, not in a header box whose check on
+        // leaving would judge the empty test record.
+        find<QTabWidget>("pcMain")->setFocus();
         probe.setLoadStage(99);
     }
 

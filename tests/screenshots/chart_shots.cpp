@@ -225,6 +225,14 @@ void RenderDemoPatients(Shots &shots)
             shots.grab(w, "chart-109-ten-years-whole-history");
         }
     }
+    // The Pt Preferences tab as an established patient's record fills it.
+    {
+        DemoStartup demo(shots);
+        if (TfrmZavuruzoredaz *w = demo.show(Established)) {
+            demo.probe().find<QTabWidget>("pcMain")->setCurrentWidget(demo.probe().find("tsUp"));
+            shots.grab(w, "prefs-101-pt-preferences");
+        }
+    }
     {
         DemoStartup demo(shots);
         demo.sql("INSERT INTO lab_results (dfn, test, value, collected) VALUES (101, 'INR', '9.4', ?)",
