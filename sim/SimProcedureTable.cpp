@@ -7,13 +7,13 @@
 namespace sim {
 namespace {
 
-std::array<std::span<const Procedure>, 2> answeredTables()
+std::array<std::span<const Procedure>, 3> answeredTables()
 {
-    return {BrokerProcedures(), StartupProcedures()};
+    return {BrokerProcedures(), StartupProcedures(), LexiconProcedures()};
 }
 
 // Called by the client's other windows; not answered here yet.
-constexpr std::array<std::string_view, 29> LaterNames = {
+constexpr std::array<std::string_view, 25> LaterNames = {
     // patient preferences
     "BLIX APPTMTCH",
     "BLIX1 TERASE",
@@ -43,14 +43,10 @@ constexpr std::array<std::string_view, 29> LaterNames = {
     "BLIX2 PTAPPT",
     "BLIX2 NOACT",
     "BLIX1 GETPT",
-    // encounter data and diagnosis lookup
+    // encounter data
     "RODAREVU SCSEL",
     "RODAREVU SCDIS",
     "BLIXX DOVRASET",
-    "WQWLEX GETFREQ",
-    "RODAREVU4 LEX",
-    "WQWLEX GETI10DX",
-    "RODAREVU LEXCODE",
 };
 
 } // namespace

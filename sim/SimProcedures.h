@@ -32,6 +32,8 @@ struct Procedure {
 // Tables of the procedures, one per area of the server.
 std::span<const Procedure> BrokerProcedures();  // "ZPQ", "ZES", "WQWU HASKEY"
 std::span<const Procedure> StartupProcedures(); // start-up and closing of the flow sheet
+// Diagnosis lookup: the lexicon's frequency, searches and codes.
+std::span<const Procedure> LexiconProcedures();
 
 // Answers one call: refuses it through the security segment when the name is
 // unknown, nobody is signed on, or the context is not open; turns a failure

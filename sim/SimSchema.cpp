@@ -361,6 +361,14 @@ CREATE INDEX entries_by_patient ON entries (dfn, entry_number);
 CREATE INDEX lab_by_patient ON lab_results (dfn, test, collected);
 CREATE INDEX appointments_by_patient ON appointments (dfn, starts);
 CREATE INDEX lexicon_by_term ON lexicon (term);
+
+-- Diagnosis lookup: the broader entry a lexicon entry is shown under when a
+-- search finds both, and the full lexicon's counts of broad search words.
+ALTER TABLE lexicon ADD COLUMN parent_ien INTEGER;
+CREATE TABLE lexicon_frequencies (
+    text  TEXT PRIMARY KEY,
+    count INTEGER NOT NULL
+);
 )SQL";
 
 } // namespace
