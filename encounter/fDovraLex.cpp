@@ -197,7 +197,7 @@ void TfrmDovraLex::FitWidth()
         widest = std::max(widest, TextWidthOfFont(font(), (*it)->text(0)));
     const int fitted = std::max(widest + TermWidthSlack, minimumWidth());
     const QWidget *owner = ownerWindow();
-    const QRect area = owner != nullptr ? owner->geometry()
+    const QRect area = owner != nullptr      ? owner->geometry()
                        : screen() != nullptr ? screen()->availableGeometry()
                                              : QRect(0, 0, fitted, height());
     resize(std::min(fitted, area.width()) + 2 * ListMargin, height());

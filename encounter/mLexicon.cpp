@@ -146,8 +146,8 @@ QString LexMatchesStatus(int count, bool extendedSearch, const QString &kind)
 
 QString LexTooManyText(const QString &searchText, qint64 count)
 {
-    return QStringLiteral("Your search '") + searchText + u'\'' + QStringLiteral(" matched ") +
-           QString::number(count) + QStringLiteral(" records, too many to display.") + QStringLiteral("\r\n\r\n") +
+    return QStringLiteral("Your search '") + searchText + u'\'' + QStringLiteral(" matched ") + QString::number(count) +
+           QStringLiteral(" records, too many to display.") + QStringLiteral("\r\n\r\n") +
            QStringLiteral("Suggestions:") + QStringLiteral("\r\n") +
            QStringLiteral("    *   Refine your search by adding more words") + QStringLiteral("\r\n") +
            QStringLiteral("    *   Try different keywords");

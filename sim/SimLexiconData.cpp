@@ -4,8 +4,8 @@
 // search words.
 #include "sim/SimLexicon.h"
 
-#include "sim/SimDb.h"
 #include "sim/SimDates.h"
+#include "sim/SimDb.h"
 
 #include <string>
 
@@ -66,10 +66,8 @@ const CodeRow Icd10Rows[] = {
     {1035, "I26.9", "Pulmonary embolism without acute cor pulmonale", "I26", Cat},
     {1036, "I26.90", "Septic pulmonary embolism without acute cor pulmonale", "I26.9"},
     {1037, "I26.92", "Saddle embolus of pulmonary artery without acute cor pulmonale", "I26.9"},
-    {1038, "I26.93", "Single subsegmental pulmonary embolism without acute cor pulmonale", "I26.9", Term,
-     "2019-10-01"},
-    {1039, "I26.94", "Multiple subsegmental pulmonary emboli without acute cor pulmonale", "I26.9", Term,
-     "2019-10-01"},
+    {1038, "I26.93", "Single subsegmental pulmonary embolism without acute cor pulmonale", "I26.9", Term, "2019-10-01"},
+    {1039, "I26.94", "Multiple subsegmental pulmonary emboli without acute cor pulmonale", "I26.9", Term, "2019-10-01"},
     {1040, "I26.99", "Other pulmonary embolism without acute cor pulmonale", "I26.9"},
     {1041, "I27.82", "Chronic pulmonary embolism", ""},
     // Deep veins of the lower extremity
@@ -109,10 +107,9 @@ const CodeRow Icd10Rows[] = {
      "I82.4Y"},
     {1079, "I82.4Y3", "Acute embolism and thrombosis of unspecified deep veins of proximal lower extremity, bilateral",
      "I82.4Y"},
-    {1080, "I82.4Y9",
-     "Acute embolism and thrombosis of unspecified deep veins of unspecified proximal lower extremity", "I82.4Y"},
-    {1081, "I82.4Z", "Acute embolism and thrombosis of unspecified deep veins of distal lower extremity", "I82.4",
-     Cat},
+    {1080, "I82.4Y9", "Acute embolism and thrombosis of unspecified deep veins of unspecified proximal lower extremity",
+     "I82.4Y"},
+    {1081, "I82.4Z", "Acute embolism and thrombosis of unspecified deep veins of distal lower extremity", "I82.4", Cat},
     {1082, "I82.4Z1", "Acute embolism and thrombosis of unspecified deep veins of right distal lower extremity",
      "I82.4Z"},
     {1083, "I82.4Z2", "Acute embolism and thrombosis of unspecified deep veins of left distal lower extremity",
@@ -311,8 +308,7 @@ const CodeRow Icd9Rows[] = {
     {2022, "453.41", "Acute venous embolism and thrombosis of deep vessels of proximal lower extremity", "453.4"},
     {2023, "453.42", "Acute venous embolism and thrombosis of deep vessels of distal lower extremity", "453.4"},
     {2024, "453.5", "Chronic venous embolism and thrombosis of deep vessels of lower extremity", "", Cat},
-    {2025, "453.50", "Chronic venous embolism and thrombosis of unspecified deep vessels of lower extremity",
-     "453.5"},
+    {2025, "453.50", "Chronic venous embolism and thrombosis of unspecified deep vessels of lower extremity", "453.5"},
     {2026, "453.51", "Chronic venous embolism and thrombosis of deep vessels of proximal lower extremity", "453.5"},
     {2027, "453.52", "Chronic venous embolism and thrombosis of deep vessels of distal lower extremity", "453.5"},
     {2028, "453.82", "Acute venous embolism and thrombosis of deep veins of upper extremity", ""},
@@ -333,8 +329,7 @@ const CodeRow Icd9Rows[] = {
     {2045, "V12.5", "Personal history of diseases of circulatory system", "", Cat},
     {2046, "V12.51", "Personal history of venous thrombosis and embolism", "V12.5"},
     {2047, "V12.54",
-     "Personal history of transient ischemic attack (TIA), and cerebral infarction without residual deficits",
-     "V12.5"},
+     "Personal history of transient ischemic attack (TIA), and cerebral infarction without residual deficits", "V12.5"},
     {2048, "V12.55", "Personal history of pulmonary embolism", "V12.5", Term, "2009-10-01"},
     {2050, "V43.3", "Heart valve replaced by other means", ""},
     {2051, "V42.2", "Heart valve replaced by transplant", ""},
@@ -381,8 +376,8 @@ const CodeRow Icd9Rows[] = {
     {2101, "289.82", "Secondary hypercoagulable state", ""},
     {2102, "289.84", "Heparin-induced thrombocytopenia [HIT]", "", Term, "2008-10-01"},
     {2103, "286.53", "Antiphospholipid antibody with hemorrhagic disorder", "", Term, "2011-10-01"},
-    {2104, "286.59", "Other hemorrhagic disorder due to intrinsic circulating anticoagulants, antibodies, or inhibitors",
-     ""},
+    {2104, "286.59",
+     "Other hemorrhagic disorder due to intrinsic circulating anticoagulants, antibodies, or inhibitors", ""},
     {2105, "286.7", "Acquired coagulation factor deficiency", ""},
     {2106, "286.4", "Von Willebrand's disease", ""},
     {2107, "286.9", "Other and unspecified coagulation defects", ""},

@@ -73,8 +73,8 @@ bool matches(const LexiconEntry &e, const std::string &text)
 
 std::string resultLine(const LexiconEntry &e, const std::string &parentPosition)
 {
-    return (e.isCategory ? std::string("+") : std::to_string(e.ien)) + "^" + PieceSafe(e.term) + "^" + e.codeSys +
-           "^" + e.code + "^^" + e.targetCode + "^^" + parentPosition + "^" + e.codeIen;
+    return (e.isCategory ? std::string("+") : std::to_string(e.ien)) + "^" + PieceSafe(e.term) + "^" + e.codeSys + "^" +
+           e.code + "^^" + e.targetCode + "^^" + parentPosition + "^" + e.codeIen;
 }
 
 LexiconEntry readEntry(DbStatement &st)
