@@ -43,7 +43,8 @@ TEST(LexiconLine, PiecesBecomeTheTermsFieldsAndSnomedTakesItsCodeAsIdentifier)
     EXPECT_EQ(icd.CodeIEN, "501014");
     EXPECT_TRUE(icd.IsRealTerm());
 
-    const TLexTermFields snomed = LexTermFromLine("3002^Paroxysmal atrial fibrillation^SNOMED CT^913002004^^427.31^^1^77");
+    const TLexTermFields snomed =
+        LexTermFromLine("3002^Paroxysmal atrial fibrillation^SNOMED CT^913002004^^427.31^^1^77");
     EXPECT_EQ(snomed.TargetCode, "427.31");
     EXPECT_EQ(snomed.CodeIEN, "913002004");
 
@@ -186,10 +187,11 @@ INSTANTIATE_TEST_SUITE_P(Terms, LexiconResultTest, ::testing::ValuesIn(kResults)
 TEST(LexiconResult, PlaceholderGivesNothingAndAsksNothing)
 {
     bool asked = false;
-    EXPECT_EQ(LexResultText(LexPlaceholder(), [&asked](int) {
-                  asked = true;
-                  return QString();
-              }),
+    EXPECT_EQ(LexResultText(LexPlaceholder(),
+                            [&asked](int) {
+                                asked = true;
+                                return QString();
+                            }),
               "");
     EXPECT_FALSE(asked);
 }
@@ -202,9 +204,9 @@ TEST(LexiconNumeric, WholeTextReadsAsANumberAfterTheSeparatorBecomesAPoint)
         bool numeric;
     };
     const Case cases[] = {
-        {"427.31", u'.', true},   {"427", u'.', true},        {" 1e3 ", u'.', true},  {"-2.5", u'.', true},
-        {"I48.91", u'.', false},  {"427.31.2", u'.', false},  {"", u'.', false},      {"V43.3", u'.', false},
-        {"427,31", u',', true},   {"427.31", u',', true},     {"4,2,7", u',', false}, {"atrial", u',', false},
+        {"427.31", u'.', true},  {"427", u'.', true},       {" 1e3 ", u'.', true},  {"-2.5", u'.', true},
+        {"I48.91", u'.', false}, {"427.31.2", u'.', false}, {"", u'.', false},      {"V43.3", u'.', false},
+        {"427,31", u',', true},  {"427.31", u',', true},    {"4,2,7", u',', false}, {"atrial", u',', false},
         {"427,31", u'.', false},
     };
     for (const Case &c : cases)
