@@ -36,3 +36,4 @@ void RenderMainWindowTabs(Shots &shots);
 void RenderPagesAndWindows(Shots &shots);
 void RenderChartView(Shots &shots);
 void RenderDemoPatients(Shots &shots);
+void RenderLexicon(Shots &shots); // lexicon_shots.cpp

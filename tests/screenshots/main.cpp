@@ -109,6 +109,7 @@ int main(int argc, char **argv)
     RenderPagesAndWindows(shots);
     RenderChartView(shots);
     RenderDemoPatients(shots);
+    RenderLexicon(shots);
 
     SetMessageBoxPresenter(nullptr);
     std::printf("screenshots: %d pictures written to %s\n", shots.written(), qPrintable(shots.folder()));

@@ -58,11 +58,12 @@ TEST_F(SimLexicon, FrequencyReachesTheLimitForBroadWordsAndCountsTermsOtherwise)
 
 TEST_F(SimLexicon, Icd10SearchShowsAMatchingCategoryInsteadOfItsMembers)
 {
-    EXPECT_EQ(icd10("ATRIAL FIBRILLATION"),
-              (std::vector<std::string>{"4001^AF - Atrial fibrillation *^ICD-10-CM^^^I48.91^^^504001",
-                                        "+^Atrial fibrillation and flutter^ICD-10-CM^I48^^^^^501001",
-                                        "4002^Atrial fibrillation with rapid ventricular response *^ICD-10-CM^^^I48.91^^^"
-                                        "504002"}));
+    EXPECT_EQ(
+        icd10("ATRIAL FIBRILLATION"),
+        (std::vector<std::string>{"4001^AF - Atrial fibrillation *^ICD-10-CM^^^I48.91^^^504001",
+                                  "+^Atrial fibrillation and flutter^ICD-10-CM^I48^^^^^501001",
+                                  "4002^Atrial fibrillation with rapid ventricular response *^ICD-10-CM^^^I48.91^^^"
+                                  "504002"}));
     // Without the category's own words its members stand alone.
     EXPECT_EQ(icd10("PAROXYSMAL ATRIAL FIB"),
               std::vector<std::string>{"1002^Paroxysmal atrial fibrillation^ICD-10-CM^I48.0^^^^^501002"});
@@ -71,14 +72,16 @@ TEST_F(SimLexicon, Icd10SearchShowsAMatchingCategoryInsteadOfItsMembers)
 
 TEST_F(SimLexicon, CategoryCodeGivesItsMembersAsValidOnTheVisitDate)
 {
-    EXPECT_EQ(pieces(icd10("I48"), 4), (std::vector<std::string>{"I48.4", "I48.2", "I48.0", "I48.1", "I48.3", "I48.9"}));
+    EXPECT_EQ(pieces(icd10("I48"), 4),
+              (std::vector<std::string>{"I48.4", "I48.2", "I48.0", "I48.1", "I48.3", "I48.9"}));
     EXPECT_EQ(pieces(icd10("I48"), 1), (std::vector<std::string>{"1012", "+", "1002", "+", "1011", "+"}));
     // Before the 2019 revision persistent and chronic atrial fibrillation were codes of their own.
     EXPECT_EQ(pieces(icd10("I48", "3180101"), 1),
               (std::vector<std::string>{"1012", "1007", "1002", "1003", "1011", "+"}));
     EXPECT_EQ(pieces(icd10("I48.1"), 2), (std::vector<std::string>{"Longstanding persistent atrial fibrillation",
-                                                                    "Other persistent atrial fibrillation"}));
-    EXPECT_EQ(icd10("I48.1", "3180101"), std::vector<std::string>{"1003^Persistent atrial fibrillation^ICD-10-CM^I48.1^^^^^501003"});
+                                                                   "Other persistent atrial fibrillation"}));
+    EXPECT_EQ(icd10("I48.1", "3180101"),
+              std::vector<std::string>{"1003^Persistent atrial fibrillation^ICD-10-CM^I48.1^^^^^501003"});
 }
 
 TEST_F(SimLexicon, ConceptSearchPlacesNarrowerConceptsUnderTheirBroaderOneByPosition)
@@ -92,7 +95,8 @@ TEST_F(SimLexicon, ConceptSearchPlacesNarrowerConceptsUnderTheirBroaderOneByPosi
     EXPECT_EQ(P(all[0], 2), "Atrial fibrillation");
     EXPECT_EQ(P(all[0], 8), "");
     for (std::size_t i = 1; i < all.size(); ++i)
-        if (P(all[i], 2) != "Atrial fibrillation and flutter" && P(all[i], 2) != "Longstanding persistent atrial fibrillation")
+        if (P(all[i], 2) != "Atrial fibrillation and flutter" &&
+            P(all[i], 2) != "Longstanding persistent atrial fibrillation")
             EXPECT_EQ(P(all[i], 8), "1") << all[i];
 }
 
