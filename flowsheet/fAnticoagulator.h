@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "encounter/fDovra.h"
+#include "encounter/fDovraLex.h"
 #include "encounter/mEncounter.h"
 #include "flowsheet/fBridgeComment.h"
 #include "flowsheet/fCosign.h"
@@ -164,7 +165,8 @@ public:
 
     // ---- Patient preferences and the record-header save (public part)
     // The diagnosis lookup that "Other" in the indication list opens: "code^text",
-    // empty when nothing was chosen. Unset, "Other" behaves as a cancelled lookup.
+    // empty when nothing was chosen. The window starts with the lookup window
+    // (LookupDiagnosis); unset, "Other" behaves as a cancelled lookup.
     using TDiagnosisLookup = std::function<QString(bool UseICD10, double visitDate, QWidget *parent)>;
     void SetDiagnosisLookup(TDiagnosisLookup lookup) { m_lookupDiagnosis = std::move(lookup); }
     // Files the record header ("BLIX1 ADDTOP") from the window, NextDrawText
@@ -484,7 +486,7 @@ private:
     // Keys a box accepts and the most characters the user may type into it
     // (a longer text set by the program stays whole).
     void limitTypedLength(QLineEdit *box, int limit);
-    TDiagnosisLookup m_lookupDiagnosis;
+    TDiagnosisLookup m_lookupDiagnosis = LookupDiagnosis;
     // The bridging dialog was shown, or eligibility unticked, in this visit:
     // its memo is what the header files (else the comments as loaded).
     bool m_bridgingMemoFiled = false;

@@ -4,6 +4,7 @@
 #include "sim/SimConfig.h"
 #include "sim/SimDb.h"
 #include "sim/SimEncounterData.h"
+#include "sim/SimLexicon.h"
 #include "sim/SimSchema.h"
 #include "sim/SimSecrets.h"
 
@@ -587,6 +588,30 @@ std::string currentIdentity()
     return "S-1-22-1-" + std::to_string(static_cast<unsigned long>(::getuid()));
 }
 
+// Diagnosis lookup: the lexicon, and a clinic set up like the first one but
+// still coding in ICD-9-CM (its searches go to the SNOMED CT concepts first).
+constexpr char ClinicIcd9[] = "19;119";
+
+void lexiconDemo(Db &db)
+{
+    SeedDemoLexicon(db);
+    // The column names come from the fixed settings table.
+    std::string columns, values;
+    for (const ClinicSettingField &f : ClinicSettingFields()) {
+        const std::string column(f.column);
+        columns += ", " + column;
+        values += column == "use_icd10"       ? std::string(", '0'")
+                  : column == "settings_name" ? std::string(", 'WARFARIN TELEHEALTH CLINIC'")
+                                              : ", " + column;
+    }
+    db.exec("INSERT INTO clinics (clinic_key, clinic_id, name" + columns +
+                ") SELECT ?, '19', "
+                "'WARFARIN TELEHEALTH CLINIC'" +
+                values + " FROM clinics WHERE clinic_key = ?",
+            {std::string(ClinicIcd9), std::string(ClinicA)});
+    db.exec("INSERT INTO locations (ien, name) VALUES ('119', 'WARFARIN TELEHEALTH')");
+}
+
 } // namespace
 
 std::vector<std::string> DemoVariants()
@@ -642,6 +667,7 @@ DemoSummary CreateDemoDatabase(const DemoOptions &options)
             patients(b, db);
             AddServiceConnectionDemo(db);
             teamLists(b, db);
+            lexiconDemo(db);
             if (options.variant == "no-clinics")
                 db.exec("UPDATE clinics SET listed = 0");
             else if (options.variant == "no-indications")

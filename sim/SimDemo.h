@@ -1,5 +1,5 @@
 #pragma once
-// Demonstration data: a fresh store with two clinics, users for every
+// Demonstration data: a fresh store with its clinics, users for every
 // sign-on path and patients for every start-up path of the flow sheet.
 // All dates are relative to "today", so a store made for a pinned date is
 // the same every time.

@@ -15,7 +15,9 @@ auto answeredTables()
                       // encounter questions and filing
                       EncounterProcedures(),
                       // complications
-                      ComplicationProcedures()};
+                      ComplicationProcedures(),
+                      // diagnosis lookup
+                      LexiconProcedures()};
 }
 
 // Called by the client's other windows; not answered here yet.
@@ -43,11 +45,6 @@ constexpr std::string_view LaterNames[] = {
     "BLIX2 PTAPPT",
     "BLIX2 NOACT",
     "BLIX1 GETPT",
-    // diagnosis lookup
-    "WQWLEX GETFREQ",
-    "RODAREVU4 LEX",
-    "WQWLEX GETI10DX",
-    "RODAREVU LEXCODE",
 };
 
 } // namespace

@@ -38,6 +38,8 @@ std::span<const Procedure> EncounterProcedures();
 std::span<const Procedure> ComplicationProcedures(); // "BLIX3 COMPENT"
 // Patient preferences and the record-header save ("BLIX APPTMTCH", "BLIX1 TERASE", "BLIX1 ADDTOP").
 std::span<const Procedure> HeaderProcedures();
+// Diagnosis lookup: the lexicon's frequency, searches and codes.
+std::span<const Procedure> LexiconProcedures();
 
 // Answers one call: refuses it through the security segment when the name is
 // unknown, nobody is signed on, or the context is not open; turns a failure

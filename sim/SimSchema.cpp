@@ -369,6 +369,14 @@ CREATE TABLE clinic_team_lists (
     clinic_id TEXT PRIMARY KEY,
     team_name TEXT NOT NULL
 );
+
+-- Diagnosis lookup: the broader entry a lexicon entry is shown under when a
+-- search finds both, and the full lexicon's counts of broad search words.
+ALTER TABLE lexicon ADD COLUMN parent_ien INTEGER;
+CREATE TABLE lexicon_frequencies (
+    text  TEXT PRIMARY KEY,
+    count INTEGER NOT NULL
+);
 )SQL";
 
 } // namespace

@@ -38,3 +38,4 @@ void RenderChartView(Shots &shots);
 void RenderDemoPatients(Shots &shots);
 // The encounter's Service Connection window (encounter_shots.cpp).
 void RenderServiceConnection(Shots &shots);
+void RenderLexicon(Shots &shots); // lexicon_shots.cpp

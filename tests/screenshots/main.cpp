@@ -110,6 +110,7 @@ int main(int argc, char **argv)
     RenderChartView(shots);
     RenderDemoPatients(shots);
     RenderServiceConnection(shots);
+    RenderLexicon(shots);
 
     SetMessageBoxPresenter(nullptr);
     std::printf("screenshots: %d pictures written to %s\n", shots.written(), qPrintable(shots.folder()));

@@ -109,7 +109,7 @@ TEST_P(SimBrokerClient, SignsOnRunsTheStartUpCallsAndSaysFarewell)
     EXPECT_EQ(invoke(*b, "BLIX1 PTCHECK", {"101"}), std::vector<std::string>{"0"});
     EXPECT_EQ(invoke(*b, "WQWU HASKEY", {"ZEPROGMODE"}), std::vector<std::string>{"1"});
     EXPECT_EQ(invoke(*b, "BLIX PROVIDER"), std::vector<std::string>{"201^CARTER,JANE E^JEC"});
-    EXPECT_EQ(invoke(*b, "BLIXSET GETCLINS").size(), 4u);
+    EXPECT_EQ(invoke(*b, "BLIXSET GETCLINS").size(), 5u);
     EXPECT_EQ(invoke(*b, "BLIXSET GET", {"1;101", "3240501.093"}).size(), 4u);
     EXPECT_EQ(invoke(*b, "BLIXSET INDICS", {"3240501.093"}).size(), 8u);
     EXPECT_EQ(P(invoke(*b, "BLIX HCT", {"101"}).at(0), 3), "HEMOGLOBIN");

@@ -135,8 +135,8 @@ TEST_F(SimStartup, PatientCheckUserAndClinicLines)
     EXPECT_EQ(first("WQWU HASKEY", {TestParam::lit("ZEPROGMODE")}), "1");
     EXPECT_EQ(first("BLIX PROVIDER", {}), "201^CARTER,JANE E^JEC");
     EXPECT_EQ(pharmacist.lines("BLIXSET GETCLINS"),
-              (std::vector<std::string>{"3", "ANTICOAG TELEHEALTH CLINIC^3;105", "ANTICOAGULATION CLINIC^1;101",
-                                        "WARFARIN NURSE CLINIC^2;102"}));
+              (std::vector<std::string>{"4", "ANTICOAG TELEHEALTH CLINIC^3;105", "ANTICOAGULATION CLINIC^1;101",
+                                        "WARFARIN NURSE CLINIC^2;102", "WARFARIN TELEHEALTH CLINIC^19;119"}));
 }
 
 TEST_F(SimStartup, ClinicSettingsOfASetUpClinicAndOfOneWithout)
@@ -464,7 +464,7 @@ TEST_F(SimStartup, TheWholeStartUpSequenceForEachPatient)
         EXPECT_EQ(isNew, std::string(dfn) == "102");
         EXPECT_EQ(first("WQWU HASKEY", {TestParam::lit("ZEPROGMODE")}), "1");
         EXPECT_EQ(pieceCount(first("BLIX PROVIDER", {})), 3);
-        EXPECT_EQ(pharmacist.lines("BLIXSET GETCLINS").size(), 4u);
+        EXPECT_EQ(pharmacist.lines("BLIXSET GETCLINS").size(), 5u);
         const auto settings = pharmacist.lines("BLIXSET GET", {TestParam::lit(P(patient, 8)), TestParam::lit(visit)});
         ASSERT_EQ(settings.size(), 4u);
         for (std::size_t i = 0; i < 4; ++i)
