@@ -173,6 +173,27 @@ public:
     // built first; piece 19 "0" releases the record's lock.
     void AddTop();
 
+    // ---- Entry points the visit's areas call across each other
+    // The cosigner or ordering-provider choice (fAnticoagulator_cosigner.cpp):
+    // ProviderChoiceMode set by the caller; need is "1" when a choice was
+    // needed and the window has done its work, "0" otherwise. Note mode
+    // passes the note title, order mode an empty one.
+    void ChooseProvider(const QString &title, QString &need);
+    // Signs the pending progress note (fAnticoagulator_notes.cpp); the
+    // completion and the close-time question run it. Does nothing while no
+    // note is pending.
+    void SignPendingNote();
+    // Offers the patient's pending consults after an intake note
+    // (fAnticoagulator_notes.cpp).
+    void OfferPendingConsults();
+    // Shows or hides the Exit tab's other panels while a letter or note panel
+    // is open; always called in pairs (fAnticoagulator_exitpanels.cpp). For
+    // the intake and interim note buttons it flips the letters and notes
+    // panel, the "Return for INR Draw" and "Labs" groups, the Dovra data group
+    // and the two exit buttons; for any other button only the letters and
+    // notes panel.
+    void ToggleExitVisible(const QObject *button);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
