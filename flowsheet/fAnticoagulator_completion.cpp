@@ -121,9 +121,9 @@ bool TfrmZavuruzoredaz::completionChecks()
     // missed-appointment letter) stays one.
     const QDate inrDate = ParseShortDate(m_header->lblINRdt->text());
     if (inrDate.isValid())
-        m_state.AttendanceCode = AttendanceAfterDraw(
-            m_state.AttendanceCode, inrDate,
-            m_state.LoadedNextDrawDate.isValid() ? m_state.LoadedNextDrawDate.date() : QDate());
+        m_state.AttendanceCode =
+            AttendanceAfterDraw(m_state.AttendanceCode, inrDate,
+                                m_state.LoadedNextDrawDate.isValid() ? m_state.LoadedNextDrawDate.date() : QDate());
 
     const bool noEncounter = m_exit->ckbNone->isChecked();
     if (m_header->cbxSite->Text().isEmpty()) {
@@ -293,9 +293,14 @@ bool TfrmZavuruzoredaz::completionFiling()
     extras.HematocritDate = m_info->dtpINR->date();
     extras.HematocritLocation = m_info->edtLoc->text();
 
-    RpcLinesWithList("BLIX1 COMPTEST", BuildEntryList(m_state.PatientDFN, BuildEntryLine(entry), m_state.SaveMode,
-                                                      BuildLabExtras(extras), complicationElement(), comments,
-                                                      m_state.LetterLines));
+    // A server error is shown by the call itself and leaves no answer line:
+    // the entry is not filed then, and the window stays open for a second
+    // press (the server replaces the entry of the same visit in place).
+    const QStringList filed = RpcLinesWithList(
+        "BLIX1 COMPTEST", BuildEntryList(m_state.PatientDFN, BuildEntryLine(entry), m_state.SaveMode,
+                                         BuildLabExtras(extras), complicationElement(), comments, m_state.LetterLines));
+    if (filed.isEmpty())
+        return false;
 
     if (!m_state.PendingNoteIEN.isEmpty())
         SignPendingNote();

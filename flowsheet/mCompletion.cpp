@@ -130,11 +130,6 @@ int AttendanceAfterDraw(int current, const QDate &inrDate, const QDate &loadedNe
     return days == 0 ? 0 : days == 1 ? 1 : 2;
 }
 
-bool OrderableConfigured(const QString &orderable)
-{
-    return !orderable.isEmpty() && orderable != QLatin1String("0");
-}
-
 TOrderAnswer ParseOrderAnswer(const QString &line)
 {
     TOrderAnswer answer;

@@ -24,7 +24,7 @@ struct TEntryLineData {
     QString INRValue;    // caption of the INR label
     QString LabLocation; // EntryLabLocation
     float PillStrength = 0;
-    QString WeeklyMilligrams; // the weekly total, or "---" when not recorded
+    QString WeeklyMilligrams;               // the weekly total, or "---" when not recorded
     std::array<QString, 7> DailyMilligrams; // Sunday to Saturday
     QString PatientNotice;
     QString VisitDateTime;
@@ -95,9 +95,6 @@ QString OrderDrawDate(const QDate &date, const std::optional<QTime> &time);
 // loaded draw; none loaded counts as more). A missed appointment (3) stays
 // as it is, and without an INR date the code is left unchanged.
 int AttendanceAfterDraw(int current, const QDate &inrDate, const QDate &loadedNextDraw);
-
-// A lab orderable of the clinic's settings: empty or "0" means none.
-bool OrderableConfigured(const QString &orderable);
 
 // The first line of the "BLIX ORDER" answer: piece 1 "0" is a failure with
 // the message in piece 2.
