@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "encounter/fDovra.h"
@@ -193,6 +194,21 @@ public:
     // and the two exit buttons; for any other button only the letters and
     // notes panel.
     void ToggleExitVisible(const QObject *button);
+
+    // ---- Visit completion and temporary save (fAnticoagulator_completion.cpp)
+    // "&Complete visit": validates the visit, places the lab orders, files the
+    // encounter, the team list, the enrolment, the header and the flow-sheet
+    // entry, signs the pending note, then ends the program (or shows the
+    // consult panel). A stop leaves the window open; pressed again, the steps
+    // whose request already went out are not repeated.
+    void btnCompClick();
+    // "&Temp Save": the same sequence filing the entry as in progress.
+    void btnTempSaveClick();
+    // One local lab order for test "INR" or "CBC" with the next draw as its
+    // draw date; a failure is shown as "Order Failed!". A test already
+    // ordered in this visit is not ordered again. The order mode of the
+    // provider choice places its orders through here.
+    void PlaceLabOrder(const QString &patient, const QString &provider, const QString &test);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -517,6 +533,30 @@ private:
     // Tests of the areas reach the members through this one friend.
     friend struct TfrmZavuruzoredazProbe;
     friend struct TfrmZavuruzoredazEntryProbe;
+
+    // ---- Visit completion (fAnticoagulator_completion.cpp)
+    void setupCompletionArea();
+    void btnConsultClick();
+    void btnCanConClick();
+    // The steps of the completion that talk to the server, each false when
+    // the sequence stops there; the validation before them.
+    bool completionChecks();
+    void completionOrders();
+    bool completionFiling();
+    // What the draw-date picker gives a lab order and the header: the time
+    // only when the clinic schedules times.
+    std::optional<QTime> scheduledDrawTime() const;
+    // The requests of this visit's completion that went out (a reply lost
+    // after sending counts as sent): a second press does not repeat them.
+    struct TCompletionProgress {
+        QStringList OrderedTests;
+        bool OrdersDone = false;
+        bool EncounterDone = false;
+        bool TeamListDone = false;
+        bool EnrolmentDone = false;
+        bool HeaderDone = false;
+        QString StatusSuffix; // the suffix the comments carry now
+    } m_completion;
 
     // ---- State
     TPatientState m_state;

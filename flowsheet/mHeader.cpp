@@ -38,7 +38,7 @@ QString WithoutCarets(const QString &text)
 
 QString HeaderTimeText(const QTime &time)
 {
-    const QString text = FormatLongTime(time);
+    const QString text = FormatLongTime(time).trimmed();
     const QStringList colonPieces = text.split(u':');
     QString reduced = colonPieces.value(0) + u':' + colonPieces.value(1);
     // The second ":"-piece may run on into the next field ("30 AM" with a

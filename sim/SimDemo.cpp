@@ -5,6 +5,7 @@
 #include "sim/SimDb.h"
 #include "sim/SimEncounterData.h"
 #include "sim/SimLexicon.h"
+#include "sim/SimProcedures.h"
 #include "sim/SimSchema.h"
 #include "sim/SimSecrets.h"
 
@@ -666,6 +667,7 @@ DemoSummary CreateDemoDatabase(const DemoOptions &options)
             users(b, db, summary.identity);
             patients(b, db);
             AddServiceConnectionDemo(db);
+            AddConsultDemo(db);
             teamLists(b, db);
             lexiconDemo(db);
             if (options.variant == "no-clinics")

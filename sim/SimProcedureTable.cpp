@@ -17,16 +17,13 @@ auto answeredTables()
                       // complications
                       ComplicationProcedures(),
                       // diagnosis lookup
-                      LexiconProcedures()};
+                      LexiconProcedures(),
+                      // visit completion
+                      CompletionProcedures()};
 }
 
 // Called by the client's other windows; not answered here yet.
 constexpr std::string_view LaterNames[] = {
-    // visit completion
-    "BLIX1 COMPTEST",
-    "BLIX1 PTENTER",
-    "BLIX ORDER",
-    "BLIX CONCOMP",
     // progress notes and consults
     "BLIX SIGCHECK",
     "BLIXX CONSULT",

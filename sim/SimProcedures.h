@@ -40,6 +40,11 @@ std::span<const Procedure> ComplicationProcedures(); // "BLIX3 COMPENT"
 std::span<const Procedure> HeaderProcedures();
 // Diagnosis lookup: the lexicon's frequency, searches and codes.
 std::span<const Procedure> LexiconProcedures();
+// Visit completion ("BLIX ORDER", "BLIX1 PTENTER", "BLIX1 COMPTEST", "BLIX CONCOMP"), and the demo's pending
+// consults they resolve.
+std::span<const Procedure> CompletionProcedures();
+class Db;
+void AddConsultDemo(Db &db);
 
 // Answers one call: refuses it through the security segment when the name is
 // unknown, nobody is signed on, or the context is not open; turns a failure
