@@ -25,8 +25,8 @@ protected:
     // The Service Connection window, when it is asked: every question "No", then OK.
     void answerEncounterQuestions()
     {
-        m_modals.on<TfrmDovra>(
-            [](TfrmDovra &d) { d.findChild<QPushButton *>("btnOK")->click(); }, "Service Connection");
+        m_modals.on<TfrmDovra>([](TfrmDovra &d) { d.findChild<QPushButton *>("btnOK")->click(); },
+                               "Service Connection");
     }
     // The calls after start-up, from the first of the completion.
     std::vector<std::string> completionCalls(std::size_t startupCalls)
@@ -54,9 +54,9 @@ TEST_F(CompletionE2ETest, AWholeVisitIsFiledFieldByFieldAndTheNextStartUpShowsIt
     for (const auto &box : boxes.shown())
         ADD_FAILURE() << "unexpected box: " << box.caption.toStdString() << ": " << box.text.toStdString();
     EXPECT_TRUE(w.ProgramEnded());
-    EXPECT_EQ(completionCalls(before), (std::vector<std::string>{"BLIX ORDER", "RODAREVU SCDIS", "RODAREVU SCSEL",
-                                                                 "BLIXX DOVRASET", "BLIX1 TERASE", "BLIX1 ADDTOP",
-                                                                 "BLIX1 COMPTEST"}));
+    EXPECT_EQ(completionCalls(before),
+              (std::vector<std::string>{"BLIX ORDER", "RODAREVU SCDIS", "RODAREVU SCSEL", "BLIXX DOVRASET",
+                                        "BLIX1 TERASE", "BLIX1 ADDTOP", "BLIX1 COMPTEST"}));
     const std::string nextShort = FormatShortDate(next).toStdString();
     EXPECT_EQ(sqlText("SELECT orderable || '|' || draw_date || '|' || provider FROM lab_orders WHERE dfn = 101"),
               "3001|" + nextShort + "|201");

@@ -151,8 +151,7 @@ TEST_F(CompletionModel, EntryListHoldsCountsBeforeTheirLines)
     EXPECT_EQ(BuildEntryList("101", "LINE", "SAVE", "^1^^", "", {"", "Next draw: x -RPK"}, {}),
               QStringList({"101", "LINE", "SAVE", "^1^^", "", "2", "", "Next draw: x -RPK", "0"}));
     EXPECT_EQ(BuildEntryList("101", "LINE", "TEMPSAVE", "^1^^", "10|03/15/26^Minor bleed^", {"a"}, {"Take 5 mg"}),
-              QStringList({"101", "LINE", "TEMPSAVE", "^1^^", "10|03/15/26^Minor bleed^", "1", "a", "1",
-                           "Take 5 mg"}));
+              QStringList({"101", "LINE", "TEMPSAVE", "^1^^", "10|03/15/26^Minor bleed^", "1", "a", "1", "Take 5 mg"}));
 }
 
 TEST_F(CompletionModel, OrderDrawDateAddsHoursAndMinutesOfTheTrimmedLongTime)
