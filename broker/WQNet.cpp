@@ -15,6 +15,7 @@ TRelvane *AppBroker = nullptr;
 std::string BaseContextName;
 std::string ActiveContextName;
 std::string LastCallStage = "No RPCs called";
+bool LastCallFailed = false;
 
 namespace {
 std::function<void()> &terminateApplication()
@@ -183,6 +184,7 @@ void CallBroker()
     EnsureBroker();
     const std::string name = AppBroker->RemoteProcedure;
     LastCallStage = name + " (CallBroker begin)";
+    LastCallFailed = true;
     if (!AppBroker->Connected()) {
         AppBroker->Results.clear();
         return;
@@ -192,6 +194,7 @@ void CallBroker()
     CallRecord record = BuildCallRecordHead(name, AppBroker->Param, ActiveContextName, BaseContextName);
     try {
         AppBroker->Invoke();
+        LastCallFailed = false;
     } catch (const EBrokerError &error) {
         if (error.Code != BrokerCodeMError)
             throw;

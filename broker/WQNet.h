@@ -27,6 +27,10 @@ extern std::string BaseContextName;
 extern std::string ActiveContextName;
 // Which call and which stage of it the helpers are in (for diagnostics).
 extern std::string LastCallStage;
+// True when the last CallBroker did not reach the server (no connection) or
+// the server raised an error, which CallBroker has shown in "Server Error":
+// the caller must not take the call's empty results for success.
+extern bool LastCallFailed;
 
 // Creates AppBroker when it does not exist: KernelLogIn true, LogIn.Mode
 // lmAppHandle, ClearParameters and ClearResults true, DebugMode false.

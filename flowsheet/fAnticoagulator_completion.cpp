@@ -13,6 +13,7 @@
 #include <QTimeEdit>
 
 #include "broker/ErrorDisplay.h"
+#include "broker/WQNet.h"
 #include "common/MessageBox.h"
 #include "common/ShortDate.h"
 #include "common/widgets/WQCtrls.h"
@@ -293,13 +294,14 @@ bool TfrmZavuruzoredaz::completionFiling()
     extras.HematocritDate = m_info->dtpINR->date();
     extras.HematocritLocation = m_info->edtLoc->text();
 
-    // A server error is shown by the call itself and leaves no answer line:
-    // the entry is not filed then, and the window stays open for a second
-    // press (the server replaces the entry of the same visit in place).
-    const QStringList filed = RpcLinesWithList(
-        "BLIX1 COMPTEST", BuildEntryList(m_state.PatientDFN, BuildEntryLine(entry), m_state.SaveMode,
-                                         BuildLabExtras(extras), complicationElement(), comments, m_state.LetterLines));
-    if (filed.isEmpty())
+    // A server error is shown by the call itself: the entry is not filed
+    // then, and the window stays open for a second press (the server replaces
+    // the entry of the same visit in place). The call answers nothing when
+    // it files, so only the failure tells.
+    RpcLinesWithList("BLIX1 COMPTEST",
+                     BuildEntryList(m_state.PatientDFN, BuildEntryLine(entry), m_state.SaveMode, BuildLabExtras(extras),
+                                    complicationElement(), comments, m_state.LetterLines));
+    if (LastCallFailed)
         return false;
 
     if (!m_state.PendingNoteIEN.isEmpty())

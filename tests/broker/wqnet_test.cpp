@@ -365,8 +365,14 @@ TEST_F(WQNetTest, ServerErrorIsShownLoggedAndTheCallerGoesOn)
     EXPECT_EQ(CallLogCount(), 1);
     EXPECT_TRUE(AppBroker->Connected());
     EXPECT_FALSE(terminated);
+    // The caller can tell the failure from a call that answered nothing.
+    EXPECT_TRUE(LastCallFailed);
+    server.answer("X", ScriptedListener::Result(""));
+    CallRpc("X");
+    EXPECT_FALSE(LastCallFailed);
     server.answer("X", ScriptedListener::Result("fine"));
     EXPECT_EQ(CallRpcLine("X"), "fine");
+    EXPECT_FALSE(LastCallFailed);
 }
 
 TEST_F(WQNetTest, OtherFailuresReachTheCallerUnlogged)
