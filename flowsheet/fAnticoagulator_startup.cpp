@@ -553,7 +553,11 @@ void TfrmZavuruzoredaz::applyRecordHeader(const QString &line)
     const TRecordHeader header = ParseRecordHeader(line);
 
     if (!header.Goal.isEmpty()) {
-        m_header->cbxINRGoal->setEditText(header.Goal);
+        // The list's current item is the goal shown (none for a range of the
+        // patient's own), so that the list opens on it and Return keeps it.
+        QComboBox *goal = m_header->cbxINRGoal;
+        goal->setCurrentIndex(goal->findText(header.Goal));
+        goal->setEditText(header.Goal);
         SetINRChartTitle(header.Goal);
     }
     if (!header.Indication.isEmpty())
