@@ -73,6 +73,8 @@ TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
     ConnectEntryHandlers();
     setupComplicationsArea();
     setupNextAppointmentArea();
+    setupNotesArea();
+    setupDischargeArea();
 }
 
 // Qt deletes the pages only after this body and the members are gone, when
