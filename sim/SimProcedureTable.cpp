@@ -17,7 +17,9 @@ auto answeredTables()
                       // complications
                       ComplicationProcedures(),
                       // diagnosis lookup
-                      LexiconProcedures()};
+                      LexiconProcedures(),
+                      // progress notes and consults
+                      NoteProcedures()};
 }
 
 // Called by the client's other windows; not answered here yet.
@@ -27,12 +29,6 @@ constexpr std::string_view LaterNames[] = {
     "BLIX1 PTENTER",
     "BLIX ORDER",
     "BLIX CONCOMP",
-    // progress notes and consults
-    "BLIX SIGCHECK",
-    "BLIXX CONSULT",
-    "HOB CREATE RECORD",
-    "HOB UPDATE RECORD",
-    "HOB SIGN RECORD",
     // cosigner and ordering provider
     "HOB REQUIRES COSIGNATURE",
     "WQWTPP GETCOS",

@@ -40,6 +40,9 @@ std::span<const Procedure> ComplicationProcedures(); // "BLIX3 COMPENT"
 std::span<const Procedure> HeaderProcedures();
 // Diagnosis lookup: the lexicon's frequency, searches and codes.
 std::span<const Procedure> LexiconProcedures();
+// Progress notes and consults ("BLIX SIGCHECK", "HOB CREATE RECORD", "HOB UPDATE RECORD",
+// "HOB SIGN RECORD", "BLIXX CONSULT").
+std::span<const Procedure> NoteProcedures();
 
 // Answers one call: refuses it through the security segment when the name is
 // unknown, nobody is signed on, or the context is not open; turns a failure
