@@ -30,8 +30,8 @@ constexpr int kDischargeReasonsShrink = 17;
 void setInputColour(QWidget *edit, bool enabled)
 {
     QPalette palette = edit->palette();
-    const QColor colour = enabled ? QApplication::palette().color(QPalette::Base)
-                                  : QApplication::palette().color(QPalette::Midlight);
+    const QColor colour =
+        enabled ? QApplication::palette().color(QPalette::Base) : QApplication::palette().color(QPalette::Midlight);
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Base, colour);
     edit->setPalette(palette);

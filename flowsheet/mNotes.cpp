@@ -26,8 +26,8 @@ QString clinicSuffix(const QString &clinicName)
 // "Primary Indication: " is written by the caller; this is what follows it.
 QString indicationContinuation(const TNoteInputs &in)
 {
-    const QString coded = in.Indication + QStringLiteral(" (") + in.CodeSystem + QLatin1Char(' ') + in.Code +
-                          QLatin1Char(')');
+    const QString coded =
+        in.Indication + QStringLiteral(" (") + in.CodeSystem + QLatin1Char(' ') + in.Code + QLatin1Char(')');
     if (in.AutoPrimaryText.isEmpty())
         return coded + kCrLf;
     QString text = in.AutoPrimaryText + kCrLf + kCrLf + QStringLiteral("  Add'l Indication: ");

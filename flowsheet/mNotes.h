@@ -44,16 +44,16 @@ QStringList DosingTableLines(const TNoteDosing &dosing);
 
 // Everything the intake and interim notes are built from, read from the window.
 struct TNoteInputs {
-    QString CodeSystem;  // "ICD-10-CM" or "ICD-9-CM"
-    QString Indication;  // cbxIndic
-    QString Code;        // edtICD9
+    QString CodeSystem; // "ICD-10-CM" or "ICD-9-CM"
+    QString Indication; // cbxIndic
+    QString Code;       // edtICD9
     QString AutoPrimaryText;
     QString AutoSecondaryText;
-    QString Goal;        // cbxINRGoal
+    QString Goal; // cbxINRGoal
     QString ClinicName;
     bool ClinicChanged = false;
-    QString StartDate;   // edtSDate
-    QString CurrentINR;  // lblINRval
+    QString StartDate;  // edtSDate
+    QString CurrentINR; // lblINRval
     bool LastLabIsHgb = false;
     QString LastLabValue; // lblHCT
     QString LastLabDate;  // lblHCTdate
@@ -76,9 +76,9 @@ enum class TDischargeReason { None, Moved, Violation, Discontinued, Other };
 struct TDischargeInputs {
     TDischargeReason Reason = TDischargeReason::None;
     QString ClinicName;
-    QString MovedTo;       // edtPMove
-    QString DateText;      // dtpDC in the short date format
-    QString DiscontinuedBy; // edtPDC
+    QString MovedTo;         // edtPMove
+    QString DateText;        // dtpDC in the short date format
+    QString DiscontinuedBy;  // edtPDC
     QStringList ReasonLines; // memDC
 };
 QString DischargeSentence(const TDischargeInputs &in);

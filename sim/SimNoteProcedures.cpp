@@ -192,8 +192,8 @@ Reply pendingConsults(Session &s, const Params &p)
 }
 
 constexpr Procedure Table[] = {
-    {"BLIX SIGCHECK", Access::Context, signatureCheck}, {"HOB CREATE RECORD", Access::Context, createNote},
-    {"HOB UPDATE RECORD", Access::Context, updateNote}, {"HOB SIGN RECORD", Access::Context, signNote},
+    {"BLIX SIGCHECK", Access::Context, signatureCheck},  {"HOB CREATE RECORD", Access::Context, createNote},
+    {"HOB UPDATE RECORD", Access::Context, updateNote},  {"HOB SIGN RECORD", Access::Context, signNote},
     {"BLIXX CONSULT", Access::Context, pendingConsults},
 };
 

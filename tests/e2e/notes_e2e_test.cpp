@@ -1,12 +1,15 @@
 // Progress notes against the demonstration server: an interim note submitted with the signature code and signed by
 // the close-time "Yes", read back from the store with its text and state; the code in no call-log entry, no server
 // log line and nowhere in the store's file; a wrong code refused before anything is created; "No" deletes the note.
+#include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextCursor>
 
 #include "broker/CallLog.h"
 #include "startup_sim.h"
@@ -52,7 +55,8 @@ TEST_F(NoteSigningTest, SubmittedThenSignedOnCloseWithTheCodeNowhereInTheClear)
 {
     TfrmZavuruzoredaz &w = openInterimNote();
     const QString memo = child<QPlainTextEdit>("memDCnote")->toPlainText();
-    ASSERT_TRUE(memo.startsWith("Patient continues to be followed in the ANTICOAGULATION CLINIC\n")) << memo.toStdString();
+    ASSERT_TRUE(memo.startsWith("Patient continues to be followed in the ANTICOAGULATION CLINIC\n"))
+        << memo.toStdString();
     submitWith(kSignature);
 
     ASSERT_FALSE(w.state().PendingNoteIEN.isEmpty());
@@ -121,6 +125,58 @@ TEST_F(NoteSigningTest, SavedWithoutSigningStaysUnsignedAndNoOnCloseDeletesIt)
     EXPECT_EQ(sqlText("SELECT status FROM notes WHERE ien = " + ien), "deleted");
     EXPECT_EQ(callCount("HOB SIGN RECORD"), 0);
     EXPECT_EQ(callCount("BLIX SIGCHECK"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NoteSigningTest, DischargeNoteReasonsOtherNeedsTextAndSubmissionTicksDischarged)
+{
+    TfrmZavuruzoredaz &w = startFor(demo::Established);
+    ASSERT_EQ(w.loadStage(), 99);
+    child<QTabWidget>("pcMain")->setCurrentWidget(child<QWidget>("tsExit"));
+    child<QPushButton>("btnDCstart")->click(); // no visit type is needed
+    EXPECT_FALSE(child<QWidget>("gbxDC")->isHidden());
+    EXPECT_EQ(child<QGroupBox>("gbxDC")->title(), "D/C from ANTICOAGULATION CLINIC Anticoagulation Clinic note");
+    EXPECT_FALSE(child<QPushButton>("btnDCsign")->isEnabled());
+
+    // "D/C'd by" hides "other"; unticking restores it.
+    child<QCheckBox>("ckbPtDC")->click();
+    EXPECT_TRUE(child<QCheckBox>("ckbOther")->isHidden());
+    EXPECT_TRUE(child<QLineEdit>("edtPDC")->isEnabled());
+    child<QCheckBox>("ckbPtDC")->click();
+    EXPECT_FALSE(child<QCheckBox>("ckbOther")->isHidden());
+    EXPECT_FALSE(child<QLineEdit>("edtPDC")->isEnabled());
+
+    child<QCheckBox>("ckbOther")->click();
+    boxes.answer(IDOK);
+    child<QPushButton>("btnDC")->click(); // "&View/Edit"
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, "Discharge Reason Needed");
+    auto *memo = child<QPlainTextEdit>("memDCnote");
+    EXPECT_EQ(memo->toPlainText(), "Patient discharged from Anticoagulation Clinic for the following reason(s): \n");
+    EXPECT_FALSE(child<QPushButton>("btnDCsign")->isEnabled()); // unchanged sentence
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText(QStringLiteral("Moved to hospice care."));
+    ASSERT_TRUE(child<QPushButton>("btnDCsign")->isEnabled());
+    EXPECT_EQ(child<QPushButton>("btnDC")->text(), "&Cancel");
+
+    child<QPushButton>("btnDCsign")->click(); // "&Sign Note" shows the field
+    EXPECT_EQ(child<QPushButton>("btnDCsign")->text(), "&Submit Note");
+    boxes.answer(IDYES); // "Confirm Discharge"
+    submitWith(kSignature);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].caption, "Confirm Discharge");
+    ASSERT_FALSE(w.state().PendingNoteIEN.isEmpty());
+    EXPECT_TRUE(child<QCheckBox>("ckbDC")->isChecked());
+    const std::string ien = w.state().PendingNoteIEN.toStdString();
+    EXPECT_EQ(sqlText("SELECT title FROM notes WHERE ien = " + ien), "1103");
+    EXPECT_EQ(sqlText("SELECT text FROM note_lines WHERE ien = " + ien + " AND seq = 2"), "Moved to hospice care.");
+
+    // Completion's step: the signing itself.
+    w.SignPendingNote();
+    EXPECT_EQ(sqlText("SELECT status FROM notes WHERE ien = " + ien), "signed");
 }
 
 } // namespace

@@ -28,8 +28,8 @@ TNoteInputs sampleInputs()
 
 TEST(NotePadToSix, BlanksRightAlignInSixColumns)
 {
-    const std::pair<const char *, const char *> cases[] = {
-        {"", "      "}, {"0", "     "}, {"1.5", "   "}, {"10", "    "}, {"123456", ""}, {"1234567", ""}};
+    const std::pair<const char *, const char *> cases[] = {{"", "      "}, {"0", "     "}, {"1.5", "   "},
+                                                           {"10", "    "}, {"123456", ""}, {"1234567", ""}};
     for (const auto &[value, pad] : cases)
         EXPECT_EQ(PadToSix(QString::fromLatin1(value)), QString::fromLatin1(pad)) << value;
 }
@@ -66,13 +66,13 @@ TEST(NoteComplicationBlock, ThromboticEventWithTwoCommentsAndNoMajorBleed)
 TEST(NoteStartNote, PlainIntakeNoteLineByLine)
 {
     TNoteInputs in = sampleInputs();
-    EXPECT_EQ(StartNoteLines(in),
-              (QStringList{"Patient is currently enrolled in the WARFARIN SERVICE Clinic.", "",
-                           "Primary Indication: ATRIAL FIBRILLATION (ICD-10-CM I48.91)", " ",
-                           "  INR Target Range: 2.0-3.0", "       Current INR: 2.4",
-                           "          Last HCT: 41.2 on 03/01/26", " ",
-                           "To see the anticoagulation flow sheet for this patient, go to the Reports",
-                           "Tab. Click on Tandeo."}));
+    EXPECT_EQ(
+        StartNoteLines(in),
+        (QStringList{"Patient is currently enrolled in the WARFARIN SERVICE Clinic.", "",
+                     "Primary Indication: ATRIAL FIBRILLATION (ICD-10-CM I48.91)", " ", "  INR Target Range: 2.0-3.0",
+                     "       Current INR: 2.4", "          Last HCT: 41.2 on 03/01/26", " ",
+                     "To see the anticoagulation flow sheet for this patient, go to the Reports",
+                     "Tab. Click on Tandeo."}));
 }
 
 TEST(NoteStartNote, BothAutomaticIndicationsRisksLetterDoseAndComplications)
@@ -97,17 +97,34 @@ TEST(NoteStartNote, BothAutomaticIndicationsRisksLetterDoseAndComplications)
     in.Complications = QStringLiteral("Minor Bleed^");
     const QString twenty(20, QLatin1Char(' '));
     EXPECT_EQ(StartNoteLines(in),
-              (QStringList{"Patient is currently enrolled in the Anticoag clinic", "",
-                           "Primary Indication: LONG-TERM ANTICOAGULANT USE", "",
+              (QStringList{"Patient is currently enrolled in the Anticoag clinic",
+                           "",
+                           "Primary Indication: LONG-TERM ANTICOAGULANT USE",
+                           "",
                            "  Add'l Indication: ENCOUNTER FOR DRUG MONITORING",
-                           twenty + "ATRIAL FIBRILLATION (ICD-10-CM I48.91)", " Secondary Indication(s)/Risks:",
-                           "  Falls", "  CKD", " ", "  INR Target Range: 2.0-3.0", "       Current INR: 2.4",
-                           "          Last Hgb: ", " ", "Patient Instructions (from Letter):", "Take 1 tablet daily.",
-                           " ", " Total Weekly Dose: 35 mg.", " ", "Current Dosing is (using a 5 mg tablet):",
+                           twenty + "ATRIAL FIBRILLATION (ICD-10-CM I48.91)",
+                           " Secondary Indication(s)/Risks:",
+                           "  Falls",
+                           "  CKD",
+                           " ",
+                           "  INR Target Range: 2.0-3.0",
+                           "       Current INR: 2.4",
+                           "          Last Hgb: ",
+                           " ",
+                           "Patient Instructions (from Letter):",
+                           "Take 1 tablet daily.",
+                           " ",
+                           " Total Weekly Dose: 35 mg.",
+                           " ",
+                           "Current Dosing is (using a 5 mg tablet):",
                            "      Sun   Mon   Tue   Wed   Thu   Fri   Sat      Tot",
                            "tab     1     1     1     1     1     1     1        7",
-                           "mgs     5     5     5     5     5     5     5       35", " ", "Complication(s):",
-                           "  Minor Bleed", " ", "To see the anticoagulation flow sheet for this patient, go to the Reports",
+                           "mgs     5     5     5     5     5     5     5       35",
+                           " ",
+                           "Complication(s):",
+                           "  Minor Bleed",
+                           " ",
+                           "To see the anticoagulation flow sheet for this patient, go to the Reports",
                            "Tab. Click on Tandeo."}));
     // Only the primary: the chosen indication follows "Add'l Indication:".
     in.AutoSecondaryText.clear();
@@ -183,8 +200,8 @@ TEST(NoteTextList, SubscriptsAndPrintableLines)
 TEST(NoteAnswers, CreationNeedsANumberAboveZeroAndTheUpdateAWholeNumber)
 {
     const std::pair<const char *, bool> created[] = {
-        {"42", true}, {"42^", true}, {"0", false}, {"0^No such patient.", false}, {"", false}, {"-3", false},
-        {"x", false}, {"4.5", false}};
+        {"42", true}, {"42^", true}, {"0", false}, {"0^No such patient.", false},
+        {"", false},  {"-3", false}, {"x", false}, {"4.5", false}};
     for (const auto &[answer, ok] : created)
         EXPECT_EQ(NoteCreated(QString::fromLatin1(answer)), ok) << answer;
     const std::pair<const char *, bool> updated[] = {{"42", true}, {"1^ok", true}, {"0^bad", false},
