@@ -74,6 +74,8 @@ TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
     setupComplicationsArea();
     setupNextAppointmentArea();
     setupCompletionArea();
+    setupNotesArea();
+    setupDischargeArea();
 }
 
 // Qt deletes the pages only after this body and the members are gone, when

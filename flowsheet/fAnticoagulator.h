@@ -34,6 +34,8 @@ enum class TInfoPage;
 enum class TEntryFocus;
 enum class TComplicationBox;
 class QLineEdit;
+class QPushButton;
+class QCheckBox;
 
 namespace Ui {
 class MainWindow;
@@ -477,6 +479,54 @@ private:
     void btnFileCClick();
     void btnXCompClick();
     void Complications1Click();
+
+    // ---- Progress notes (fAnticoagulator_notes.cpp) and the discharge note
+    //      (fAnticoagulator_discharge.cpp)
+    void setupNotesArea();
+    void setupDischargeArea();
+    // "Inta&ke Note" and "Inte&rim Note": the editor opened with a built note.
+    void btnIntakeNoteClick();
+    void btnInterimNoteClick();
+    void OpenNoteEditor(QPushButton *button);
+    // The memo filled with a built note; CurrentNoteTitle, lblNBox and
+    // GeneratedNoteText set.
+    void BuildStartNote();
+    void BuildClinicNote();
+    // "&Sign Note" shows the signature field; "&Submit Note" creates the note.
+    void btnDCsignClick();
+    // "&View/Edit" of the discharge note, or "&Cancel" of an open editor.
+    void btnDCClick();
+    void DiscardNote();
+    void edtSigDCKeyPress();
+    void memDCnoteChange();
+    void tsExitShow();
+    // The signing; the close path makes no consult offer (nobody could
+    // answer a panel on a closing window).
+    void SignPendingNoteOffering(bool offerConsults);
+    // The discharge note: its button, its four reasons, "&View/Edit" and "X".
+    void btnDCstartClick();
+    void ckbPMoveClick();
+    void edtPMoveChange();
+    void ckbPViolClick();
+    void ckbPtDCClick();
+    void edtPDCChange();
+    void ckbOtherClick();
+    // False when the ticked reason's fields are missing (the user was told).
+    bool DischargeViewEdit();
+    void btnDCGCloseClick();
+    // Unticks the reasons except keep (nullptr: all) without running their clicks.
+    void UntickDischargeReasons(const QCheckBox *keep);
+    // The editor's memo text as lines.
+    QStringList NoteMemoLines() const;
+    // The whole memo text right after it was built (tells an edited note).
+    QString GeneratedNoteText;
+    // The button that opened the editor.
+    QPointer<QPushButton> NoteStarter;
+    bool DischargeTextGenerated = false;
+    QString DischargeText;
+    // Replaces the provider choice in tests of the notes area.
+    std::function<void(const QString &title, QString &need)> m_providerChoiceForTesting;
+    friend struct TfrmZavuruzoredazNotesProbe;
 
     // ---- Next appointment and draw-day rules (fAnticoagulator_nextappt.cpp)
     void setupNextAppointmentArea();

@@ -200,6 +200,8 @@ bool TfrmZavuruzoredaz::GetTimedOut()
 }
 
 // ---------------------------------------------------------------------------
-// TODO(notes): filing the pending note belongs to the notes area; until it
-// lands, "Yes" keeps the note on the server unsigned.
-void TfrmZavuruzoredaz::FilePendingNote() {}
+// "Yes" signs the note; no consults are offered to a window that is closing.
+void TfrmZavuruzoredaz::FilePendingNote()
+{
+    SignPendingNoteOffering(false);
+}

@@ -19,17 +19,13 @@ auto answeredTables()
                       // diagnosis lookup
                       LexiconProcedures(),
                       // visit completion
-                      CompletionProcedures()};
+                      CompletionProcedures(),
+                      // progress notes and consults
+                      NoteProcedures()};
 }
 
 // Called by the client's other windows; not answered here yet.
 constexpr std::string_view LaterNames[] = {
-    // progress notes and consults
-    "BLIX SIGCHECK",
-    "BLIXX CONSULT",
-    "HOB CREATE RECORD",
-    "HOB UPDATE RECORD",
-    "HOB SIGN RECORD",
     // cosigner and ordering provider
     "HOB REQUIRES COSIGNATURE",
     "WQWTPP GETCOS",

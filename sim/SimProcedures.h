@@ -45,6 +45,9 @@ std::span<const Procedure> LexiconProcedures();
 std::span<const Procedure> CompletionProcedures();
 class Db;
 void AddConsultDemo(Db &db);
+// Progress notes and consults ("BLIX SIGCHECK", "HOB CREATE RECORD", "HOB UPDATE RECORD",
+// "HOB SIGN RECORD", "BLIXX CONSULT").
+std::span<const Procedure> NoteProcedures();
 
 // Answers one call: refuses it through the security segment when the name is
 // unknown, nobody is signed on, or the context is not open; turns a failure

@@ -150,13 +150,18 @@ TEST_P(PendingNoteOnClosing, IsAskedAboutAndDeletedOnlyWhenNotFiled)
     ASSERT_EQ(w.loadStage(), 99);
     w.state().PendingNoteIEN = QStringLiteral("4711");
     boxes.answer(answer);
+    if (answer == IDYES)
+        boxes.answer(IDOK); // the store has no note 4711: its locations cannot be set
     w.close();
-    ASSERT_EQ(boxes.shown().size(), 1u);
+    ASSERT_EQ(boxes.shown().size(), answer == IDYES ? 2u : 1u);
     EXPECT_EQ(boxes.shown()[0].text, "You have a progress note, do you want to file it?");
     EXPECT_EQ(boxes.shown()[0].caption, "File Progress Note?");
     EXPECT_EQ(boxes.shown()[0].flags, MB_ICONQUESTION | MB_YESNO);
     if (answer == IDYES) {
+        EXPECT_EQ(boxes.shown()[1].caption, "Problem Assigning Cosigner");
         EXPECT_EQ(callCount("HOB DELETE RECORD"), 0);
+        EXPECT_EQ(callCount("HOB UPDATE RECORD"), 1);
+        EXPECT_EQ(callCount("HOB SIGN RECORD"), 0); // left unsigned
         return;
     }
     EXPECT_EQ(lastParams("HOB DELETE RECORD"), (std::vector<std::string>{"literal\t4711"}));
