@@ -73,6 +73,9 @@ TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
     ConnectEntryHandlers();
     setupComplicationsArea();
     setupNextAppointmentArea();
+    setupEditArea();
+    setupReminderArea();
+    setupUtilitiesArea();
 }
 
 // Qt deletes the pages only after this body and the members are gone, when
