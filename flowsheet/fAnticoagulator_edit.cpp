@@ -127,9 +127,8 @@ bool TfrmZavuruzoredaz::btnEditOKClick()
     const TEditAction action = m_flow->ckbEditDel->isChecked() ? TEditAction::Delete
                                : removeComplications           ? TEditAction::RemoveComplications
                                                                : TEditAction::Edit;
-    const QStringList lines =
-        EditedCommentLines(LinesOf(m_flow->memEDIT), EditStatusLine, action, m_state.UserInitials,
-                           QDateTime(Today(), QTime::currentTime()));
+    const QStringList lines = EditedCommentLines(LinesOf(m_flow->memEDIT), EditStatusLine, action, m_state.UserInitials,
+                                                 QDateTime(Today(), QTime::currentTime()));
     TEntryEdit edit;
     edit.PatientDFN = m_state.PatientDFN;
     edit.EntryNumber = m_state.LatestEntryNumber;
@@ -139,8 +138,7 @@ bool TfrmZavuruzoredaz::btnEditOKClick()
     edit.TotalWeeklyDose = m_flow->edtTWD->text();
     edit.UserDUZ = m_state.UserDUZ;
     edit.CommentLines = lines;
-    RpcLinesWithList("BLIX1 LOG", EntryEditList(edit),
-                     {removeComplications ? QStringLiteral("0") : QString()});
+    RpcLinesWithList("BLIX1 LOG", EntryEditList(edit), {removeComplications ? QStringLiteral("0") : QString()});
 
     const int entry = EditRow - 1;
     QTableWidget *grid = m_flow->stgAC;

@@ -106,8 +106,7 @@ void TfrmZavuruzoredaz::btnLostClick()
     m_utils->lblXPC->clear();
     m_utils->lblBOX->setText(m_state.ClinicSettings.ClinicName + QStringLiteral(": Patients Lost to Follow-Up"));
     m_utils->memTWeek->clear();
-    CopyLines(LostToFollowUpLines(RpcLines("BLIX2 NOACT", {days, QueryClinic(m_state.ClinicKey)})),
-              m_utils->memTWeek);
+    CopyLines(LostToFollowUpLines(RpcLines("BLIX2 NOACT", {days, QueryClinic(m_state.ClinicKey)})), m_utils->memTWeek);
     m_utils->lblBOX->setFocus();
 }
 
@@ -124,8 +123,9 @@ void TfrmZavuruzoredaz::orbxPTlUEnter()
     if (combo->Items.Count() > 0)
         combo->setItemIndex(0);
     if (ScreenReaderActive())
-        SpeakText(QStringLiteral("Type patient name, last initial/last 4, or use the up or down cursor keys to find the "
-                                 "patient whose record you wish to unlock."));
+        SpeakText(
+            QStringLiteral("Type patient name, last initial/last 4, or use the up or down cursor keys to find the "
+                           "patient whose record you wish to unlock."));
 }
 
 // The open patient's own record may be released too: nothing prevents it.

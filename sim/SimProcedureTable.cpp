@@ -17,7 +17,9 @@ auto answeredTables()
                       // complications
                       ComplicationProcedures(),
                       // diagnosis lookup
-                      LexiconProcedures()};
+                      LexiconProcedures(),
+                      // entry edit, reminders and the clinic utilities
+                      UtilityProcedures()};
 }
 
 // Called by the client's other windows; not answered here yet.
@@ -37,14 +39,6 @@ constexpr std::string_view LaterNames[] = {
     "HOB REQUIRES COSIGNATURE",
     "WQWTPP GETCOS",
     "WQWTPP GETDCOS",
-    // flow-sheet entry edit and reminders
-    "BLIX1 LOG",
-    "BLIX2 REMIND",
-    // clinic utilities
-    "BLIX2 ALLGOAL",
-    "BLIX2 PTAPPT",
-    "BLIX2 NOACT",
-    "BLIX1 GETPT",
 };
 
 } // namespace

@@ -40,6 +40,9 @@ std::span<const Procedure> ComplicationProcedures(); // "BLIX3 COMPENT"
 std::span<const Procedure> HeaderProcedures();
 // Diagnosis lookup: the lexicon's frequency, searches and codes.
 std::span<const Procedure> LexiconProcedures();
+// Entry edit, reminders and the clinic utilities ("BLIX1 LOG", "BLIX2 REMIND",
+// "BLIX2 ALLGOAL", "BLIX2 PTAPPT", "BLIX2 NOACT", "BLIX1 GETPT").
+std::span<const Procedure> UtilityProcedures();
 
 // Answers one call: refuses it through the security segment when the name is
 // unknown, nobody is signed on, or the context is not open; turns a failure
