@@ -512,7 +512,6 @@ private:
     void btnUnlockRecClick();
     void btnCancelUnlockClick();
     void orbxPTlUEnter();
-    friend struct TfrmZavuruzoredazEditProbe;
 
     // ---- Patient preferences: the header's indication, goal and clinic, the
     //      Pt Preferences tab's checks and buttons, Save/Exit and the header

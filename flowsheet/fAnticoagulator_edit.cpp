@@ -213,4 +213,6 @@ void TfrmZavuruzoredaz::closeEditGroup()
     // The next row chosen starts without a removal ticked.
     m_flow->ckbEditCompR->setChecked(false);
     m_flow->gbxEdit->hide();
+    // The focus stays on the tab rather than falling to the header's boxes.
+    m_flow->stgAC->setFocus();
 }

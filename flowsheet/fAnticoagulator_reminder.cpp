@@ -63,6 +63,7 @@ void TfrmZavuruzoredaz::btnRemOKClick()
     m_state.ReminderState = 1;
     m_dem->pnlRemind->hide();
     m_dem->btnRemind->setText(QStringLiteral("View &Reminder"));
+    m_dem->btnRemind->setFocus();
     TopmostMessageBox(QStringLiteral("Reminder Set"), QStringLiteral("Reminder Complete"), MB_ICONINFORMATION);
     if (m_state.IsNewPatient == 1)
         return;
@@ -80,6 +81,7 @@ void TfrmZavuruzoredaz::btnRemOKClick()
 void TfrmZavuruzoredaz::btnRemCanClick()
 {
     m_dem->pnlRemind->hide();
+    m_dem->btnRemind->setFocus();
 }
 
 // The reminder goes when the visit is completed: the record header then
@@ -92,6 +94,7 @@ void TfrmZavuruzoredaz::btnRemClearClick()
     m_dem->dtpRemind->setDate(Today());
     m_dem->pnlRemind->hide();
     m_dem->btnRemind->setText(QStringLiteral("Set &Reminder"));
+    m_dem->btnRemind->setFocus();
     TopmostMessageBox(QStringLiteral("Reminder will be eliminated upon completion."),
                       QStringLiteral("Reminder Cleared"), MB_ICONWARNING);
 }
