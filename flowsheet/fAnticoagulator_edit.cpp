@@ -62,6 +62,9 @@ void TfrmZavuruzoredaz::btnEditClick()
         QPalette yellow = m_gridPalette;
         yellow.setColor(QPalette::Base, Qt::yellow);
         yellow.setColor(QPalette::AlternateBase, Qt::yellow);
+        // While a row is edited the grid is disabled: its text stays legible on yellow.
+        yellow.setColor(QPalette::Disabled, QPalette::Base, Qt::yellow);
+        yellow.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
         grid->setPalette(yellow);
         TopmostMessageBox(QStringLiteral("Select row to edit any or all contents (including COMMENTS)."),
                           QStringLiteral("Select Row"), MB_ICONWARNING);
