@@ -76,6 +76,9 @@ TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
     setupCompletionArea();
     setupNotesArea();
     setupDischargeArea();
+    setupEditArea();
+    setupReminderArea();
+    setupUtilitiesArea();
 }
 
 // Qt deletes the pages only after this body and the members are gone, when

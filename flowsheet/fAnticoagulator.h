@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -346,8 +347,8 @@ private:
     // ---- Flow-sheet grid and percent in goal (fAnticoagulator_display.cpp)
     // The grid's row selection; row counts the heading row as row 0.
     void stgACSelectCell(int column, int row);
-    // Edit mode: loads grid row `row` (from 1) into the edit group; the
-    // edit area fills it in.
+    // Edit mode: loads grid row `row` (from 1) into the edit group
+    // (fAnticoagulator_edit.cpp).
     void LoadRowForEdit(int row);
     void btnSwitchClick();
 
@@ -538,6 +539,45 @@ private:
     bool CheckDrawDay();
     // The tests of both areas.
     friend struct TfrmZavuruzoredazVisitProbe;
+
+    // ---- Flow-sheet entry edit (fAnticoagulator_edit.cpp)
+    void setupEditArea();
+    void btnEditClick();
+    // The click behaviour of both check boxes of the edit group; only a tick
+    // of "&Delete Entire Entry" does something.
+    void ckbEditDelClick(const QObject *box, bool ticked);
+    // True when the change was applied (false: the user declined).
+    bool btnEditOKClick();
+    void btnEditCanClick();
+    // Edit mode off, the grid enabled, the edit group emptied and hidden.
+    void closeEditGroup();
+    int EditRow = 0;
+    QString EditEntryDate;
+    QString EditStatusLine;
+    // The design colours edit mode turns back to.
+    QPalette m_gridPalette;
+    QPalette m_activityPalette;
+    bool m_activityFilled = false;
+
+    // ---- Reminders (fAnticoagulator_reminder.cpp)
+    void setupReminderArea();
+    void btnRemindClick();
+    void btnRemOKClick();
+    void btnRemCanClick();
+    void btnRemClearClick();
+    void pnlRemindEnter();
+
+    // ---- Clinic utilities (fAnticoagulator_utilities.cpp)
+    void setupUtilitiesArea();
+    // The day count of box when it may be sent; else the refusal is shown.
+    bool acceptDayCount(QLineEdit *box);
+    void btnXPCClick();
+    void btnTWeekClick();
+    void btnLostClick();
+    void btnUnlockClick();
+    void btnUnlockRecClick();
+    void btnCancelUnlockClick();
+    void orbxPTlUEnter();
 
     // ---- Patient preferences: the header's indication, goal and clinic, the
     //      Pt Preferences tab's checks and buttons, Save/Exit and the header

@@ -282,8 +282,3 @@ void TfrmZavuruzoredaz::btnSwitchClick()
         SpeakText(m_dem->lblPCgoal->text());
     }
 }
-
-// TODO(edit): loading the chosen row into the edit group belongs to the
-// edit area; until it lands, a row chosen in edit mode only shows its
-// comments.
-void TfrmZavuruzoredaz::LoadRowForEdit(int) {}

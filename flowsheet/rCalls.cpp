@@ -50,6 +50,11 @@ QStringList RpcLines(const std::string &name, const RpcValues &values)
 
 QStringList RpcLinesWithList(const std::string &name, const QStringList &elements)
 {
+    return RpcLinesWithList(name, elements, {});
+}
+
+QStringList RpcLinesWithList(const std::string &name, const QStringList &elements, const QStringList &literals)
+{
     SetParam(name, {});
     TParamRecord &list = AppBroker->Param[0];
     list.Value.clear();
@@ -57,6 +62,11 @@ QStringList RpcLinesWithList(const std::string &name, const QStringList &element
     list.Kind = ParamKind::List;
     for (qsizetype i = 0; i < elements.size(); ++i)
         list.Mult.Set(std::to_string(i), UnicodeToWin1252(elements[i]));
+    for (qsizetype i = 0; i < literals.size(); ++i) {
+        TParamRecord &literal = AppBroker->Param[int(i) + 1];
+        literal.Kind = ParamKind::Literal;
+        literal.Value = UnicodeToWin1252(literals[i]);
+    }
     {
         const CallTimer timer;
         CallBroker();

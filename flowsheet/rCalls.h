@@ -22,6 +22,8 @@ QString RpcLine(const std::string &name, const RpcValues &values = {});
 // element order (the layout of the record-header and entry lists): the
 // result lines.
 QStringList RpcLinesWithList(const std::string &name, const QStringList &elements);
+// The same call with literal parameters after the list, in order.
+QStringList RpcLinesWithList(const std::string &name, const QStringList &elements, const QStringList &literals);
 
 // AppBroker's Results as they stand (the lines of the last call).
 QStringList BrokerResults();

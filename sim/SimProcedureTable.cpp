@@ -21,7 +21,9 @@ auto answeredTables()
                       // visit completion
                       CompletionProcedures(),
                       // progress notes and consults
-                      NoteProcedures()};
+                      NoteProcedures(),
+                      // entry edit, reminders and the clinic utilities
+                      UtilityProcedures()};
 }
 
 // Called by the client's other windows; not answered here yet.
@@ -30,14 +32,6 @@ constexpr std::string_view LaterNames[] = {
     "HOB REQUIRES COSIGNATURE",
     "WQWTPP GETCOS",
     "WQWTPP GETDCOS",
-    // flow-sheet entry edit and reminders
-    "BLIX1 LOG",
-    "BLIX2 REMIND",
-    // clinic utilities
-    "BLIX2 ALLGOAL",
-    "BLIX2 PTAPPT",
-    "BLIX2 NOACT",
-    "BLIX1 GETPT",
 };
 
 } // namespace

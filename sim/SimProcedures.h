@@ -48,6 +48,9 @@ void AddConsultDemo(Db &db);
 // Progress notes and consults ("BLIX SIGCHECK", "HOB CREATE RECORD", "HOB UPDATE RECORD",
 // "HOB SIGN RECORD", "BLIXX CONSULT").
 std::span<const Procedure> NoteProcedures();
+// Entry edit, reminders and the clinic utilities ("BLIX1 LOG", "BLIX2 REMIND",
+// "BLIX2 ALLGOAL", "BLIX2 PTAPPT", "BLIX2 NOACT", "BLIX1 GETPT").
+std::span<const Procedure> UtilityProcedures();
 
 // Answers one call: refuses it through the security segment when the name is
 // unknown, nobody is signed on, or the context is not open; turns a failure

@@ -77,11 +77,14 @@ TEST_F(CompletionE2ETest, AWholeVisitIsFiledFieldByFieldAndTheNextStartUpShowsIt
     EXPECT_EQ(lockHolder(demo::Established), 0);
     EXPECT_EQ(callCount("BLIX1 UNLOCK"), 0);
 
+    // The next start-up replaces the window: what the test needs of it is
+    // taken first.
+    const qsizetype entriesBefore = w.state().FlowsheetLines.size();
     FreeAppBroker();
     boxes.clear();
     TfrmZavuruzoredaz &again = startFor(demo::Established);
     ASSERT_EQ(again.loadStage(), 99);
-    EXPECT_EQ(again.state().FlowsheetLines.size(), w.state().FlowsheetLines.size() + 1);
+    EXPECT_EQ(again.state().FlowsheetLines.size(), entriesBefore + 1);
     EXPECT_EQ(child<QDateEdit>("dtpNextApp")->date(), next);
     EXPECT_TRUE(again.state().FlowsheetLines.last().contains("^Phonecall^"))
         << again.state().FlowsheetLines.last().toStdString();

@@ -39,3 +39,5 @@ void RenderDemoPatients(Shots &shots);
 // The encounter's Service Connection window (encounter_shots.cpp).
 void RenderServiceConnection(Shots &shots);
 void RenderLexicon(Shots &shots); // lexicon_shots.cpp
+// Edit mode and the Utilities tab's results (chart_shots.cpp).
+void RenderEditAndUtilities(Shots &shots);

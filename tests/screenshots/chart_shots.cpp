@@ -241,3 +241,35 @@ void RenderDemoPatients(Shots &shots)
             shots.grab(w, "chart-101-above-scale-demographics");
     }
 }
+
+// Edit mode with the established patient's last entry chosen, and the
+// Utilities tab's results for the demonstration clinic.
+void RenderEditAndUtilities(Shots &shots)
+{
+    {
+        DemoStartup demo(shots);
+        if (TfrmZavuruzoredaz *w = demo.show(Established)) {
+            auto &probe = demo.probe();
+            probe.find<QTabWidget>("pcMain")->setCurrentWidget(probe.find("tsFlow"));
+            probe.find<QPushButton>("btnEdit")->click();
+            auto *grid = probe.find<QTableWidget>("stgAC");
+            emit grid->cellPressed(grid->rowCount() - 1, 1);
+            shots.grab(w, "edit-101-entry-chosen");
+        }
+    }
+    {
+        DemoStartup demo(shots);
+        if (TfrmZavuruzoredaz *w = demo.show(Established)) {
+            auto &probe = demo.probe();
+            probe.find<QTabWidget>("pcMain")->setCurrentWidget(probe.find("tsSTAT"));
+            probe.find<QPushButton>("btnXPC")->click();
+            shots.grab(w, "utilities-percent-in-goal");
+            probe.find<QPushButton>("btnTWeek")->click();
+            shots.grab(w, "utilities-45-day-load");
+            probe.find<QPushButton>("btnLost")->click();
+            shots.grab(w, "utilities-lost-to-follow-up");
+            probe.find<QPushButton>("btnUnlock")->click();
+            shots.grab(w, "utilities-unlock-list");
+        }
+    }
+}
