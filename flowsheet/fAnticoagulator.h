@@ -179,6 +179,10 @@ public:
     // needed and the window has done its work, "0" otherwise. Note mode
     // passes the note title, order mode an empty one.
     void ChooseProvider(const QString &title, QString &need);
+    // Order mode's "&OK" in the provider choice: places the visit's lab orders
+    // with providerIEN as the ordering provider (the completion's order
+    // placing fills it).
+    void PlaceOrdersWithProvider(const QString &providerIEN);
     // Signs the pending progress note (fAnticoagulator_notes.cpp); the
     // completion and the close-time question run it. Does nothing while no
     // note is pending.
