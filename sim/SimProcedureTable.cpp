@@ -17,7 +17,9 @@ auto answeredTables()
                       // complications
                       ComplicationProcedures(),
                       // diagnosis lookup
-                      LexiconProcedures()};
+                      LexiconProcedures(),
+                      // cosigner and ordering provider
+                      CosignerProcedures()};
 }
 
 // Called by the client's other windows; not answered here yet.
@@ -33,10 +35,6 @@ constexpr std::string_view LaterNames[] = {
     "HOB CREATE RECORD",
     "HOB UPDATE RECORD",
     "HOB SIGN RECORD",
-    // cosigner and ordering provider
-    "HOB REQUIRES COSIGNATURE",
-    "WQWTPP GETCOS",
-    "WQWTPP GETDCOS",
     // flow-sheet entry edit and reminders
     "BLIX1 LOG",
     "BLIX2 REMIND",

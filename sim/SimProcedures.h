@@ -40,6 +40,8 @@ std::span<const Procedure> ComplicationProcedures(); // "BLIX3 COMPENT"
 std::span<const Procedure> HeaderProcedures();
 // Diagnosis lookup: the lexicon's frequency, searches and codes.
 std::span<const Procedure> LexiconProcedures();
+// Cosigner and ordering provider ("HOB REQUIRES COSIGNATURE", "WQWTPP GETCOS", "WQWTPP GETDCOS").
+std::span<const Procedure> CosignerProcedures();
 
 // Answers one call: refuses it through the security segment when the name is
 // unknown, nobody is signed on, or the context is not open; turns a failure
