@@ -44,8 +44,7 @@ TCosignTexts CosignTexts(int mode)
                 QStringLiteral("&Cancel Note")};
     case ProviderModeOrder:
         return {QStringLiteral("Choose a Provider for the Order(s)."),
-                QStringLiteral("You must choose a Provider before placing order(s)."),
-                QStringLiteral("&Cancel Order")};
+                QStringLiteral("You must choose a Provider before placing order(s)."), QStringLiteral("&Cancel Order")};
     default:
         return {};
     }
