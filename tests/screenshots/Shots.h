@@ -39,3 +39,4 @@ void RenderDemoPatients(Shots &shots);
 // The encounter's Service Connection window (encounter_shots.cpp).
 void RenderServiceConnection(Shots &shots);
 void RenderLexicon(Shots &shots); // lexicon_shots.cpp
+void RenderCosign(Shots &shots);  // cosign_shots.cpp

@@ -111,6 +111,7 @@ int main(int argc, char **argv)
     RenderDemoPatients(shots);
     RenderServiceConnection(shots);
     RenderLexicon(shots);
+    RenderCosign(shots);
 
     SetMessageBoxPresenter(nullptr);
     std::printf("screenshots: %d pictures written to %s\n", shots.written(), qPrintable(shots.folder()));
