@@ -19,8 +19,6 @@ bool holdsKey(const char *key)
 
 void TfrmZavuruzoredaz::ChooseProvider(const QString &title, QString &need)
 {
-    m_state.ChosenProviderIEN.clear();
-
     bool needed = false;
     const int mode = m_state.ProviderChoiceMode;
     if (mode == ProviderModeNote && !title.isEmpty()) {
@@ -33,8 +31,13 @@ void TfrmZavuruzoredaz::ChooseProvider(const QString &title, QString &need)
         needed = OrderNeedsProvider(wqes, wqelse, provider);
     }
     need = needed ? QStringLiteral("1") : QStringLiteral("0");
+    // Without a choice the clinician chosen before stays: the cosigner of
+    // this visit's note must still reach the encounter when the lab orders
+    // need no provider.
     if (!needed)
         return;
+    m_state.ChosenProviderIEN.clear();
+    m_state.ChosenProviderLine.clear();
 
     // The window is created with the program; one made here serves a window
     // started without it (and is reused from then on).

@@ -196,6 +196,9 @@ void TfrmCosign::butCoSignClick()
 
 void TfrmCosign::butXCoSignClick()
 {
+    // Nobody was chosen: a line clicked before the cancel names no one.
+    m_state->ChosenProviderIEN.clear();
+    m_state->ChosenProviderLine.clear();
     if (mode() == ProviderModeNote) {
         if (const auto refused = DeletionRefusedMessage(RpcLine("HOB DELETE RECORD", {m_state->PendingNoteIEN})))
             showMessage(*refused);

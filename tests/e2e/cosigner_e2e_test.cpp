@@ -52,8 +52,8 @@ TEST_F(CosignerChoiceTest, TheNurseChoosesAnOrderingProviderFromTheServersClinic
     EXPECT_EQ(w.state().ChosenProviderIEN, "304");
     EXPECT_EQ(w.state().ChosenProviderLine, "304^EVERETT,JAMES D^CARDIOLOGIST");
     const auto all = calls();
-    const std::vector<std::string> after(all.begin() + static_cast<std::ptrdiff_t>(callsBefore), all.begin() + 5 +
-                                                                                                     static_cast<std::ptrdiff_t>(callsBefore));
+    const std::vector<std::string> after(all.begin() + static_cast<std::ptrdiff_t>(callsBefore),
+                                         all.begin() + 5 + static_cast<std::ptrdiff_t>(callsBefore));
     EXPECT_EQ(after, (std::vector<std::string>{"WQWU HASKEY", "WQWU HASKEY", "WQWU HASKEY", "WQWTPP GETDCOS",
                                                "WQWTPP GETCOS"}));
 }

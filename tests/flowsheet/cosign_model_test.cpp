@@ -17,9 +17,8 @@ TEST(CosignRules, OrderModeNeedsAProviderByTheKeysHeld)
         bool wqes, wqelse, provider, needed;
     };
     const Row rows[] = {
-        {true, false, false, false}, {true, true, false, false}, {true, false, true, false},
-        {true, true, true, false},   {false, false, false, true}, {false, false, true, true},
-        {false, true, false, true},  {false, true, true, false},
+        {true, false, false, false}, {true, true, false, false}, {true, false, true, false}, {true, true, true, false},
+        {false, false, false, true}, {false, false, true, true}, {false, true, false, true}, {false, true, true, false},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(testing::Message() << r.wqes << r.wqelse << r.provider);
@@ -30,9 +29,8 @@ TEST(CosignRules, OrderModeNeedsAProviderByTheKeysHeld)
 TEST(CosignRules, TheSearchStartsFromTheTypedNameInUpperCaseLessItsLastTwoCharacters)
 {
     const std::pair<const char *, const char *> rows[] = {
-        {"", ""},          {"e", ""},           {"Ev", ""},
-        {"Eva", "E"},      {"Evans", "EVA"},    {"evans,maria k", "EVANS,MARIA"},
-        {"o'ne ", "O'N"},   {"Ünal", "ÜN"},
+        {"", ""},         {"e", ""},      {"Ev", ""}, {"Eva", "E"}, {"Evans", "EVA"}, {"evans,maria k", "EVANS,MARIA"},
+        {"o'ne ", "O'N"}, {"Ünal", "ÜN"},
     };
     for (const auto &[typed, start] : rows)
         EXPECT_EQ(CosignStartFrom(QString::fromUtf8(typed)), QString::fromUtf8(start)) << typed;
@@ -99,8 +97,8 @@ TEST(CosignRules, OkMessagesNameTheCosignerOrThePharmacist)
 TEST(CosignRules, TheCosignerUpdateSucceedsOnAWholeNumberAboveZero)
 {
     const std::pair<const char *, bool> rows[] = {
-        {"1", true},   {"4711^", true}, {" 12 ^ok", true}, {"0", false}, {"-1^no such cosigner", false},
-        {"", false},   {"x", false},    {"1.5", false},
+        {"1", true}, {"4711^", true}, {" 12 ^ok", true}, {"0", false}, {"-1^no such cosigner", false},
+        {"", false}, {"x", false},    {"1.5", false},
     };
     for (const auto &[line, ok] : rows)
         EXPECT_EQ(CosignerUpdated(QString::fromLatin1(line)), ok) << line;

@@ -293,12 +293,14 @@ TEST_F(CosignWindowTest, OrderModeCancelPlacesNothing)
     EXPECT_EQ(dialog.butXCoSign()->text(), "&Cancel Order");
     QTest::keyClicks(dialog.edtCoSign(), "Eve");
     clickLine(0);
+    ASSERT_EQ(state.ChosenProviderIEN, "203");
     QTest::mouseClick(dialog.butXCoSign(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(placed.empty());
+    EXPECT_EQ(state.ChosenProviderIEN, "");
+    EXPECT_EQ(state.ChosenProviderLine, "");
     EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(calls(), (std::vector<std::string>{"WQWTPP GETCOS", "WQWTPP GETCOS", "WQWTPP GETCOS",
-                                                 "WQWTPP GETCOS"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"WQWTPP GETCOS", "WQWTPP GETCOS", "WQWTPP GETCOS", "WQWTPP GETCOS"}));
 }
 
 TEST_F(CosignWindowTest, EscapeAndTheCloseBoxCancelOrderModeAndAreIgnoredInNoteMode)
@@ -351,12 +353,15 @@ TEST_F(ChooseProviderTest, OrderModeAsksTheThreeKeysAndShowsTheWindowWhenTheyCal
         window.state().ChosenProviderIEN = "999";
         ModalDriver modals;
         if (r.shown)
-            modals.on<TfrmCosign>([](TfrmCosign &w) { w.butXCoSign()->click(); }, "Choose a Provider for the Order(s).");
+            modals.on<TfrmCosign>([](TfrmCosign &w) { w.butXCoSign()->click(); },
+                                  "Choose a Provider for the Order(s).");
         QString need = QStringLiteral("?");
         window.ChooseProvider(QString(), need);
         EXPECT_EQ(need, r.shown ? "1" : "0");
         EXPECT_EQ(modals.pending(), 0u);
-        EXPECT_EQ(window.state().ChosenProviderIEN, "");
+        // Without a choice the clinician chosen before stays; a cancelled
+        // choice names nobody.
+        EXPECT_EQ(window.state().ChosenProviderIEN, r.shown ? "" : "999");
         const auto keys = server.requestsNamed("WQWU HASKEY");
         ASSERT_EQ(keys.size(), keysAsked + 3);
         EXPECT_EQ(keys[keysAsked].values, std::vector<std::string>{"WQES"});
@@ -370,10 +375,12 @@ TEST_F(ChooseProviderTest, OrderModeAsksTheThreeKeysAndShowsTheWindowWhenTheyCal
 TEST_F(ChooseProviderTest, NoteModeAsksWhetherTheTitleNeedsACosignerOnlyWithATitle)
 {
     window.state().ProviderChoiceMode = 1;
+    window.state().ChosenProviderIEN = "203";
     QString need;
     window.ChooseProvider(QString(), need);
     EXPECT_EQ(need, "0");
     EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(window.state().ChosenProviderIEN, "203");
 
     server.answer("HOB REQUIRES COSIGNATURE", ScriptedListener::Result("0"));
     window.ChooseProvider(QStringLiteral("ANTICOAGULATION NOTE"), need);

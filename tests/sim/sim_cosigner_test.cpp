@@ -37,8 +37,8 @@ TEST_F(SimCosigner, ANoteNeedsACosignerWhenTheNamedUserRequiresOne)
 {
     signOn("PHARM1234", "PHARM.5678");
     const auto needs = [this](const char *title, const char *duz) {
-        return client.lines("HOB REQUIRES COSIGNATURE", {TestParam::lit(title), TestParam::lit("0"),
-                                                         TestParam::lit(duz)});
+        return client.lines("HOB REQUIRES COSIGNATURE",
+                            {TestParam::lit(title), TestParam::lit("0"), TestParam::lit(duz)});
     };
     EXPECT_EQ(needs("ANTICOAGULATION NOTE", "202"), std::vector<std::string>{"1"});
     EXPECT_EQ(needs("ANTICOAGULATION NOTE", "201"), std::vector<std::string>{"0"});
