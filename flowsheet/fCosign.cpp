@@ -117,11 +117,10 @@ void TfrmCosign::edtCoSignChange()
 
 bool TfrmCosign::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ui->edtCoSign) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
-                               ? key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
-                               : false;
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (watched == m_ui->edtCoSign && keyEvent) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (event->type() == QEvent::KeyPress && enter) {
             edtCoSignKeyPress();
             return true;
