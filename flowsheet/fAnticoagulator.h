@@ -181,8 +181,14 @@ public:
     // The cosigner or ordering-provider choice (fAnticoagulator_cosigner.cpp):
     // ProviderChoiceMode set by the caller; need is "1" when a choice was
     // needed and the window has done its work, "0" otherwise. Note mode
-    // passes the note title, order mode an empty one.
+    // passes the note title, order mode an empty one. ChosenProviderIEN is
+    // emptied when the window opens and set by its "&OK"; without a choice
+    // it keeps the clinician chosen before (the note's cosigner).
     void ChooseProvider(const QString &title, QString &need);
+    // Order mode's "&OK" in the provider choice: places the visit's lab orders
+    // with providerIEN as the ordering provider (the completion's order
+    // placing fills it).
+    void PlaceOrdersWithProvider(const QString &providerIEN);
     // Signs the pending progress note (fAnticoagulator_notes.cpp); the
     // completion and the close-time question run it. Does nothing while no
     // note is pending.

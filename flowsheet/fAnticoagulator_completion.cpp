@@ -170,12 +170,19 @@ void TfrmZavuruzoredaz::completionOrders()
     ChooseProvider(QString(), need);
     if (need != QLatin1String("1")) {
         m_state.ChosenProviderIEN = notesProvider;
-        if (inr)
-            PlaceLabOrder(m_state.PatientDFN, m_state.UserDUZ, QStringLiteral("INR"));
-        if (cbc)
-            PlaceLabOrder(m_state.PatientDFN, m_state.UserDUZ, QStringLiteral("CBC"));
+        PlaceOrdersWithProvider(m_state.UserDUZ);
     }
     m_completion.OrdersDone = true;
+}
+
+// The orders of the visit placed with the clinician chosen in the
+// ordering-provider window.
+void TfrmZavuruzoredaz::PlaceOrdersWithProvider(const QString &providerIEN)
+{
+    if (m_exit->ckbINROrder->isChecked())
+        PlaceLabOrder(m_state.PatientDFN, providerIEN, QStringLiteral("INR"));
+    if (m_exit->ckbCBC->isChecked())
+        PlaceLabOrder(m_state.PatientDFN, providerIEN, QStringLiteral("CBC"));
 }
 
 void TfrmZavuruzoredaz::PlaceLabOrder(const QString &patient, const QString &provider, const QString &test)

@@ -150,6 +150,10 @@ struct TPatientState {
     QString NextDrawText;
     int ProviderChoiceMode = 0;
     QString ChosenProviderIEN;
+    // the cosigner choice: the whole list line chosen, and the user's default
+    // cosigner ("identifier^name", empty when none)
+    QString ChosenProviderLine;
+    QString DefaultCosignerLine;
     QString PendingNoteIEN;
     QString CurrentNoteTitle;
     QStringList LetterLines;

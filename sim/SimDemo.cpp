@@ -2,6 +2,7 @@
 #include "sim/SimDemo.h"
 
 #include "sim/SimConfig.h"
+#include "sim/SimCosigners.h"
 #include "sim/SimDb.h"
 #include "sim/SimEncounterData.h"
 #include "sim/SimLexicon.h"
@@ -668,6 +669,7 @@ DemoSummary CreateDemoDatabase(const DemoOptions &options)
             patients(b, db);
             AddServiceConnectionDemo(db);
             AddConsultDemo(db);
+            AddCosignerDemo(db);
             teamLists(b, db);
             lexiconDemo(db);
             if (options.variant == "no-clinics")

@@ -23,16 +23,15 @@ auto answeredTables()
                       // progress notes and consults
                       NoteProcedures(),
                       // entry edit, reminders and the clinic utilities
-                      UtilityProcedures()};
+                      UtilityProcedures(),
+                      // cosigner and ordering provider
+                      CosignerProcedures()};
 }
 
-// Called by the client's other windows; not answered here yet.
-constexpr std::string_view LaterNames[] = {
-    // cosigner and ordering provider
-    "HOB REQUIRES COSIGNATURE",
-    "WQWTPP GETCOS",
-    "WQWTPP GETDCOS",
-};
+// Called by the client's windows but not answered here yet: none today. A
+// name listed here is answered "not available on this server yet" instead
+// of "doesn't exist".
+constexpr std::array<std::string_view, 0> LaterNames{};
 
 } // namespace
 

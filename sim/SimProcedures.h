@@ -51,6 +51,8 @@ std::span<const Procedure> NoteProcedures();
 // Entry edit, reminders and the clinic utilities ("BLIX1 LOG", "BLIX2 REMIND",
 // "BLIX2 ALLGOAL", "BLIX2 PTAPPT", "BLIX2 NOACT", "BLIX1 GETPT").
 std::span<const Procedure> UtilityProcedures();
+// Cosigner and ordering provider ("HOB REQUIRES COSIGNATURE", "WQWTPP GETCOS", "WQWTPP GETDCOS").
+std::span<const Procedure> CosignerProcedures();
 
 // Answers one call: refuses it through the security segment when the name is
 // unknown, nobody is signed on, or the context is not open; turns a failure

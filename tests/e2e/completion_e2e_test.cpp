@@ -55,8 +55,9 @@ TEST_F(CompletionE2ETest, AWholeVisitIsFiledFieldByFieldAndTheNextStartUpShowsIt
         ADD_FAILURE() << "unexpected box: " << box.caption.toStdString() << ": " << box.text.toStdString();
     EXPECT_TRUE(w.ProgramEnded());
     EXPECT_EQ(completionCalls(before),
-              (std::vector<std::string>{"BLIX ORDER", "RODAREVU SCDIS", "RODAREVU SCSEL", "BLIXX DOVRASET",
-                                        "BLIX1 TERASE", "BLIX1 ADDTOP", "BLIX1 COMPTEST"}));
+              (std::vector<std::string>{"WQWU HASKEY", "WQWU HASKEY", "WQWU HASKEY", "BLIX ORDER", "RODAREVU SCDIS",
+                                        "RODAREVU SCSEL", "BLIXX DOVRASET", "BLIX1 TERASE", "BLIX1 ADDTOP",
+                                        "BLIX1 COMPTEST"}));
     const std::string nextShort = FormatShortDate(next).toStdString();
     EXPECT_EQ(sqlText("SELECT orderable || '|' || draw_date || '|' || provider FROM lab_orders WHERE dfn = 101"),
               "3001|" + nextShort + "|201");

@@ -191,8 +191,9 @@ TEST_F(HeaderModel, TheOtherGoalRangeTakesTwoNumbersSmallerFirst)
     for (const auto &c : cases) {
         const TGoalRange range = CheckGoalRange(c.min, c.max, u'.');
         EXPECT_EQ(range.Problem, c.problem) << c.min << " " << c.max;
-        if (c.problem == TGoalRangeProblem::None)
+        if (c.problem == TGoalRangeProblem::None) {
             EXPECT_EQ(range.Text(), c.text);
+        }
     }
     EXPECT_EQ(CheckGoalRange("3,5", "2,5", u',').Text(), "2,5-3,5");
     EXPECT_EQ(CheckGoalRange("3.5", "2", u',').Problem, TGoalRangeProblem::MinimumNoNumber);

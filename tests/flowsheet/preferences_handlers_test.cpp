@@ -128,8 +128,9 @@ TEST_F(PreferencesTest, OtherRangeRefusesMissingAndMalformedNumbers)
         expectBox(local.shown()[0], c.text, c.caption, MB_ICONWARNING);
         EXPECT_FALSE(find("gbxINRset")->isHidden());
         EXPECT_EQ(goal()->currentText(), "Other");
-        if (c.focus)
+        if (c.focus) {
             EXPECT_TRUE(edit(c.focus)->hasFocus()) << c.focus;
+        }
     }
 }
 

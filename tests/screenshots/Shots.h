@@ -41,3 +41,4 @@ void RenderServiceConnection(Shots &shots);
 void RenderLexicon(Shots &shots); // lexicon_shots.cpp
 // Edit mode and the Utilities tab's results (chart_shots.cpp).
 void RenderEditAndUtilities(Shots &shots);
+void RenderCosign(Shots &shots); // cosign_shots.cpp

@@ -1,6 +1,6 @@
 // The pictures of the forms: the splash and about windows, the Dovra data
 // window, every tab of the main window filled with a sample patient, the Exit
-// and Utilities pages in their other states, the cosigner window and the
+// and Utilities pages in their other states, and the
 // bridging comments dialog.
 #include <QAbstractButton>
 #include <QChart>
@@ -30,7 +30,6 @@
 #include "encounter/fDovra.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "flowsheet/fBridgeComment.h"
-#include "flowsheet/fCosign.h"
 #include "flowsheet/fPageForms.h"
 
 namespace {
@@ -292,15 +291,6 @@ void RenderPagesAndWindows(Shots &shots)
         find<QPlainTextEdit>(p, "memTWeek")->setPlainText("12/02/25   14\n12/03/25   9\n12/04/25   17");
         find(p, "sbxXPC")->show();
         shots.save(p, "utilities_results");
-    }
-    {
-        TfrmCosign form;
-        auto *list = find<TWQListBox>(&form, "lbCoSign");
-        list->Items.Add("7^SMITH,JOHN^Pharmacist");
-        list->Items.Add("9^SMYTHE,ANNE^Physician");
-        find<QLineEdit>(&form, "edtCoSign")->setText("SMITH,JOHN");
-        find<QPushButton>(&form, "butXCoSign")->setText("&Cancel Note");
-        shots.save(&form, "cosign");
     }
     {
         TBridgeCommentDlg dialog;

@@ -112,6 +112,7 @@ int main(int argc, char **argv)
     RenderServiceConnection(shots);
     RenderLexicon(shots);
     RenderEditAndUtilities(shots);
+    RenderCosign(shots);
 
     SetMessageBoxPresenter(nullptr);
     std::printf("screenshots: %d pictures written to %s\n", shots.written(), qPrintable(shots.folder()));
