@@ -73,6 +73,7 @@ TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
     ConnectEntryHandlers();
     setupComplicationsArea();
     setupNextAppointmentArea();
+    setupLettersArea();
 }
 
 // Qt deletes the pages only after this body and the members are gone, when
