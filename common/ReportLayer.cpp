@@ -33,24 +33,43 @@ QString EscapeReportValue(const QString &value)
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        case '{': out += QLatin1String("&#123;"); break; // never a parameter of its own
-        case '}': out += QLatin1String("&#125;"); break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        case '{':
+            out += QLatin1String("&#123;");
+            break; // never a parameter of its own
+        case '}':
+            out += QLatin1String("&#125;");
+            break;
         case '\r':
             if (i + 1 < value.size() && value.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             out += QLatin1String("<br>");
             break;
-        case '\n': out += QLatin1String("<br>"); break;
-        case ' ':
-            // Runs of blanks keep their width ("FAX:      217-..."), as on a typed page.
-            out += (i > 0 && value.at(i - 1) == QLatin1Char(' ')) ? QStringLiteral("&nbsp;") : QStringLiteral(" ");
+        case '\n':
+            out += QLatin1String("<br>");
             break;
-        default: out += c;
+        case ' ':
+            // Runs of blanks keep their width ("FAX:      217-..."), as on a
+            // typed page; the last blank of a run is where a line may break.
+            out += (i + 1 < value.size() && value.at(i + 1) == QLatin1Char(' ')) ? QStringLiteral("&nbsp;")
+                                                                                 : QStringLiteral(" ");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -91,7 +110,7 @@ QMap<QString, QString> ParseReportLayout(const QString &text)
 
 QString FillReportPage(const QString &page, const QMap<QString, QString> &parameters, const QString &fixedFontFamily)
 {
-    static const QRegularExpression field(QStringLiteral(R"(\{\{(@?[A-Za-z0-9_]+)(\|line)?\}\})"));
+    static const QRegularExpression field(QStringLiteral(R"(\{\{(@?[A-Za-z0-9_]+)(?:\|(line|\.))?\}\})"));
     QString out;
     qsizetype from = 0;
     for (auto it = field.globalMatch(page); it.hasNext();) {
@@ -104,10 +123,11 @@ QString FillReportPage(const QString &page, const QMap<QString, QString> &parame
             continue;
         }
         const QString value = parameters.value(name);
-        if (m.capturedLength(2) == 0)
+        const QString ending = m.captured(2);
+        if (ending.isEmpty())
             out += EscapeReportValue(value);
-        else if (!value.isEmpty())
-            out += EscapeReportValue(value) + QLatin1String("<br>");
+        else if (!value.trimmed().isEmpty())
+            out += EscapeReportValue(value) + (ending == QLatin1String("line") ? QStringLiteral("<br>") : ending);
     }
     out += page.mid(from);
     return out;
@@ -152,9 +172,9 @@ bool TReportProject::Fill(const QString &reportName, const QString &fixedFontFam
     }
     const auto it = m_reports.constFind(reportName);
     if (it == m_reports.constEnd()) {
-        m_error = QStringLiteral("The report layout file %1 has no report named %2.")
-                      .arg(quoted(m_openedPath.startsWith(QLatin1Char(':')) ? m_fileName : m_openedPath),
-                           quoted(reportName));
+        m_error =
+            QStringLiteral("The report layout file %1 has no report named %2.")
+                .arg(quoted(m_openedPath.startsWith(QLatin1Char(':')) ? m_fileName : m_openedPath), quoted(reportName));
         return false;
     }
     page = FillReportPage(*it, m_parameters, fixedFontFamily);

@@ -8,11 +8,11 @@
 //   <!-- tandeo report layout 1 -->
 // followed by one or more named reports, each a rich-text (HTML subset) page:
 //   <report name="rptNoShow"> ...page... </report>
-// In a page, {{Name}} stands for the text parameter Name, and {{Name|line}}
-// for the parameter followed by a line break, or for nothing at all when the
-// parameter is empty (an address line that is left out moves the next one
-// up). {{@FixedFont}} is the family of the fixed-pitch font the page is
-// printed with. A parameter that was never set prints as empty text.
+// In a page, {{Name}} stands for the text parameter Name, {{Name|line}}
+// for the parameter followed by a line break and {{Name|.}} for it followed
+// by a full stop; these two give nothing at all when the parameter is blank
+// (an address line that is left out moves the next one up). {{@FixedFont}} is the family of the fixed-pitch font the
+// page is printed with. A parameter that was never set prints as empty text.
 
 #include <QMap>
 #include <QString>

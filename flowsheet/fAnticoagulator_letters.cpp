@@ -1,6 +1,7 @@
 // The patient letters of the Exit tab: the missed appointment and completed visit panels, and printing them.
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,9 +52,19 @@ void TfrmZavuruzoredaz::setupLettersArea()
     });
     hookUserExit(e.memMA, [this] { memMAExit(); });
 
+    // The instruction memos line up as the printed letter does: Courier New,
+    // or the system's fixed-pitch font where it is missing.
+    for (QPlainTextEdit *memo : {e.memMA, e.memCL}) {
+        QFont font = memo->font();
+        font.setFamily(ReportFixedFontFamily());
+        memo->setFont(font);
+    }
+    // The letter text counts in the panel's height once it is shown, so the
+    // buttons below it keep their own row.
+    e.memCL->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
     // Whole texts only, so that a pasted text obeys the same rule as typing.
-    e.edtHDays->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(HoldDaysPattern()), e.edtHDays));
+    e.edtHDays->setValidator(new QRegularExpressionValidator(QRegularExpression(HoldDaysPattern()), e.edtHDays));
     e.edtTTabs->setValidator(new QRegularExpressionValidator(QRegularExpression(TabletsPattern()), e.edtTTabs));
 }
 
@@ -154,9 +165,8 @@ void TfrmZavuruzoredaz::btnMAPreviewClick()
 {
     const QString text = m_exit->memMA->toPlainText();
     const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-    const bool printed =
-        RunLetterReport(QString::fromLatin1(MissedApptLayout), QString::fromLatin1(MissedApptReport),
-                        MissedApptParameters(m_exit->dtpMA->date(), lines), true);
+    const bool printed = RunLetterReport(QString::fromLatin1(MissedApptLayout), QString::fromLatin1(MissedApptReport),
+                                         MissedApptParameters(m_exit->dtpMA->date(), lines), true);
     // A preview closed without printing leaves the visit as it was.
     if (printed) {
         m_state.AttendanceCode = 3;

@@ -60,10 +60,17 @@ QString NextApptText(const QDate &next, bool timeShown, const QTime &time, const
         if (ok)
             text += QLatin1Char('.');
         break;
-    case 2: text += QStringLiteral(" in the morning."); break;
-    case 3: text += QStringLiteral(" in the afternoon."); break;
-    case 4: text += QStringLiteral(" per Lab procedures as directed."); break;
-    default: break;
+    case 2:
+        text += QStringLiteral(" in the morning.");
+        break;
+    case 3:
+        text += QStringLiteral(" in the afternoon.");
+        break;
+    case 4:
+        text += QStringLiteral(" per Lab procedures as directed.");
+        break;
+    default:
+        break;
     }
     return text;
 }
@@ -133,8 +140,8 @@ QString ChangeClosing()
 {
     return QStringLiteral("Remember to let us know if you have missed Warfarin (Coumadin) doses, taken extra Warfarin "
                           "(Coumadin) doses, or if you") +
-           RightSingleQuote() +
-           QStringLiteral("ve had changes in your other medications, your diet, or your health.") + CRLF;
+           RightSingleQuote() + QStringLiteral("ve had changes in your other medications, your diet, or your health.") +
+           CRLF;
 }
 
 QString INRSentence(const QString &inrValue, const QString &inrDateCaption)
@@ -148,7 +155,8 @@ QString INRSentence(const QString &inrValue, const QString &inrDateCaption)
 
 QString DoseSentence(const QString &strength)
 {
-    return QStringLiteral("Your weekly Warfarin (Coumadin) dose is (using a ") + strength + QStringLiteral(" mg tablet):");
+    return QStringLiteral("Your weekly Warfarin (Coumadin) dose is (using a ") + strength +
+           QStringLiteral(" mg tablet):");
 }
 
 TLetterParameters MissedApptParameters(const QDate &missed, const QStringList &instructionLines)

@@ -30,7 +30,7 @@ struct TLetterCommon {
     QString SiteAddress3;
     QString ClinicFax;
     QString SalutationName;
-    QString INRDateCaption; // the last-INR date label as shown
+    QString INRDateCaption;         // the last-INR date label as shown
     std::array<QString, 4> Address; // the Demographics tab's three address lines and city/state/zip
     QString NextAppt;               // NextApptText
     QString LetterClinicName;
@@ -81,11 +81,11 @@ QString DoseSentence(const QString &strength);
 TLetterParameters MissedApptParameters(const QDate &missed, const QStringList &instructionLines);
 
 struct TCompletedVisitLetter {
-    QString INRValue;       // the last-INR value label
-    QString INRDateCaption; // the last-INR date label
+    QString INRValue;                  // the last-INR value label
+    QString INRDateCaption;            // the last-INR date label
     std::array<QString, 7> Tablets;    // the tablet boxes, Sunday to Saturday
     std::array<QString, 7> Milligrams; // the milligram boxes, Sunday to Saturday
-    QString ExtraText;    // LetterExtraText
+    QString ExtraText;                 // LetterExtraText
     QString UserName;
     QString ClosingNote;  // LetterClosingNote
     QString PillStrength; // text of the strength list

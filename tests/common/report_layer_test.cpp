@@ -36,7 +36,7 @@ TEST(ReportValueEscaping, EveryCharacterPrintsAsTypedAndLineEndsBreakTheLine)
         {"{{sig}}", "&#123;&#123;sig&#125;&#125;"},
         {"one\r\ntwo\nthree\rfour", "one<br>two<br>three<br>four"},
         {"\r\n\r\n", "<br><br>"},
-        {"FAX:      1", "FAX: &nbsp;&nbsp;&nbsp;&nbsp;&nbsp;1"},
+        {"FAX:      1", "FAX:&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; 1"},
         {"", ""},
     };
     for (const auto &c : cases)
@@ -45,10 +45,12 @@ TEST(ReportValueEscaping, EveryCharacterPrintsAsTypedAndLineEndsBreakTheLine)
 
 TEST(ReportPage, FieldsAreFilledAndAnEmptyLineFieldLeavesNoLine)
 {
-    const QMap<QString, QString> p = {{"a", "A & B"}, {"b", ""}, {"c", "C"}};
-    EXPECT_EQ(FillReportPage("<p>{{a}}|{{missing}}|{{a|line}}{{b|line}}{{c|line}}</p><p style=\"font-family:'{{@FixedFont}}'\">",
-                             p, "Mono <x>"),
+    const QMap<QString, QString> p = {{"a", "A & B"}, {"b", " "}, {"c", "C"}};
+    EXPECT_EQ(FillReportPage(
+                  "<p>{{a}}|{{missing}}|{{a|line}}{{b|line}}{{c|line}}</p><p style=\"font-family:'{{@FixedFont}}'\">",
+                  p, "Mono <x>"),
               "<p>A &amp; B||A &amp; B<br>C<br></p><p style=\"font-family:'Mono &lt;x&gt;'\">");
+    EXPECT_EQ(FillReportPage("[{{a|.}}][{{b|.}}][{{missing|.}}]", p, ""), "[A &amp; B.][][]");
     // A value that looks like a field stays text: filling is one pass over the layout.
     EXPECT_EQ(FillReportPage("{{a}}{{c}}", {{"a", "{{c}}"}, {"c", "x"}}, ""), "&#123;&#123;c&#125;&#125;x");
 }

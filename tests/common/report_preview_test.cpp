@@ -9,8 +9,8 @@
 #include <QFontInfo>
 #include <QPageSize>
 #include <QPrintDialog>
-#include <QPrinter>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolBar>
 

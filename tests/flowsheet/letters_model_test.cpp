@@ -31,10 +31,14 @@ TEST_F(LettersModel, TabletTextsUseTheFractionCharactersOfTheCodePage)
         const char *tablets;
         QString text;
     } cases[] = {
-        {"0.5", QString(QChar(0x00BD))},           {"1.5", "1" + QString(QChar(0x00BD))},
-        {"2.25", "2" + QString(QChar(0x00BC))},    {"1.75", "1" + QString(QChar(0x00BE))},
-        {"0.25", QString(QChar(0x00BC))},          {"1.50", "1.50"},
-        {"2", "2"},                                {"", ""},
+        {"0.5", QString(QChar(0x00BD))},
+        {"1.5", "1" + QString(QChar(0x00BD))},
+        {"2.25", "2" + QString(QChar(0x00BC))},
+        {"1.75", "1" + QString(QChar(0x00BE))},
+        {"0.25", QString(QChar(0x00BC))},
+        {"1.50", "1.50"},
+        {"2", "2"},
+        {"", ""},
         {"3.125", "3.125"},
     };
     for (const auto &c : cases)

@@ -11,9 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -154,8 +154,8 @@ TEST_F(LettersUiTest, MissedAppointmentLetterPrintsEveryInstructionLineAndMarksT
     const QString text = page.simplified() + "\n" + page;
     for (const QString &expected :
          {QString("SPRINGFIELD MEDICAL CENTER"), QString("1 HOSPITAL DRIVE"), QString("BUILDING 2, ROOM 210"),
-          QString("March 15, 2026"), QString("Dear Ms. O'Neil <Jr>:"),
-          QString("A & B APARTMENTS"), QString("Thursday, March 12, 2026"),
+          QString("March 15, 2026"), QString("Dear Ms. O'Neil <Jr>:"), QString("A & B APARTMENTS"),
+          QString("Thursday, March 12, 2026"),
           QString("Your new appointment is on Tuesday, March 31, 2026 in the morning."), QString("or call Toll-free:"),
           QString("JANE E CARTER, PharmD"), QString("Clinical Pharmacist Practitioner")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
@@ -303,9 +303,8 @@ TEST_F(LettersUiTest, CompletedVisitLetterPrintsTheScheduleWithFractionsAndKeeps
          })
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     // The tablets row and the milligram row, each under its weekday.
-    static const QRegularExpression tabletsRow(
-        "Tablets\\s+1\\s+" + half + "\\s+1" + half + "\\s+2" + QChar(0x00BC) + "\\s+1" + QChar(0x00BE) +
-        "\\s+1\\.50\\s+2\\n");
+    static const QRegularExpression tabletsRow("Tablets\\s+1\\s+" + half + "\\s+1" + half + "\\s+2" + QChar(0x00BC) +
+                                               "\\s+1" + QChar(0x00BE) + "\\s+1\\.50\\s+2\\n");
     static const QRegularExpression mgRow("mg\\s+5\\s+2\\.5\\s+7\\.5\\s+11\\.25\\s+8\\.75\\s+7\\.5\\s+10\\n");
     EXPECT_TRUE(tabletsRow.match(page).hasMatch()) << text.toStdString();
     EXPECT_TRUE(mgRow.match(page).hasMatch()) << text.toStdString();
