@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -107,6 +108,33 @@ TEST(ReportPreviewWindow, PrintOpensOutputOptionsAndCancellingPrintsNothing)
     EXPECT_FALSE(PreviewReportPage(nullptr, escapedPage(), "test"));
     EXPECT_EQ(printerSeen, "Output Options");
     EXPECT_EQ(options.seen(), 1);
+}
+
+TEST(ReportPreviewWindow, PrintingFromOutputOptionsCountsAsPrinted)
+{
+    // Without a printer on this machine the options offer printing to a
+    // file, which is enough to see the page go out through them.
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/printed.pdf";
+    ExpectModal options("Output Options");
+    ScriptedReportPreview script([&](QPrintPreviewDialog &preview) {
+        QAction *print = nullptr;
+        for (QAction *a : preview.findChild<QToolBar *>()->actions())
+            if (a->objectName() == "printAction" || a->text().remove('&') == "Print")
+                print = a;
+        ASSERT_NE(print, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto *file = dialog->findChild<QLineEdit *>("filename");
+            ASSERT_NE(file, nullptr);
+            file->setText(path);
+            dialog->accept();
+        });
+        print->trigger();
+    });
+    EXPECT_TRUE(PreviewReportPage(nullptr, escapedPage(), "test"));
+    EXPECT_TRUE(PdfText(path).contains("Dear O'Neil <Jr>:"));
 }
 
 } // namespace
