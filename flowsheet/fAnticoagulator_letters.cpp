@@ -283,7 +283,8 @@ void TfrmZavuruzoredaz::btnCVLClick()
         return;
     }
 
-    LetterExtraText = e.memCL->toPlainText();
+    // The memo's lines joined by CR LF, as the missed appointment letter's are.
+    LetterExtraText = e.memCL->toPlainText().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"));
     TCompletedVisitLetter letter;
     letter.INRValue = m_header->lblINRval->text();
     letter.INRDateCaption = m_header->lblINRdt->text();

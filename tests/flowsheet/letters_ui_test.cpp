@@ -280,7 +280,7 @@ TEST_F(LettersUiTest, CompletedVisitLetterPrintsTheScheduleWithFractionsAndKeeps
         EXPECT_EQ(script.runs(), 1);
     }
     const QString letterText = "There is a ***CHANGE*** to your weekly Warfarin (Coumadin) dosing, please see the "
-                               "weekly dosing schedule below.\nEat your greens & call us.";
+                               "weekly dosing schedule below.\r\nEat your greens & call us.";
     EXPECT_EQ(probe.state().LetterLines, QStringList{letterText});
     EXPECT_EQ(probe.state().AttendanceCode, 0);
     EXPECT_FALSE(shown("gbxCA"));
