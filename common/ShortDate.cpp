@@ -17,6 +17,20 @@ QString &longTimeFormat()
     return format;
 }
 
+QString &longDateFormat()
+{
+    static QString format;
+    return format;
+}
+
+QString defaultLongDateFormat()
+{
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates).dateFormat(QLocale::LongFormat);
+    return system.dateFormat(QLocale::LongFormat);
+}
+
 QDate &pinnedToday()
 {
     static QDate date;
@@ -107,6 +121,30 @@ void SetLongTimeFormat(const QString &format)
 QString FormatLongTime(const QTime &time)
 {
     return QLocale::c().toString(time, longTimeFormat());
+}
+
+QString LongDateFormat()
+{
+    return longDateFormat().isEmpty() ? defaultLongDateFormat() : longDateFormat();
+}
+void SetLongDateFormat(const QString &format)
+{
+    longDateFormat() = format;
+}
+
+QString FormatLongDate(const QDate &date)
+{
+    return QLocale::c().toString(date, LongDateFormat());
+}
+
+QString FormatLetterDate(const QDate &date)
+{
+    return QLocale::c().toString(date, QStringLiteral("MMMM dd, yyyy"));
+}
+
+QString FormatTwelveHourTime(const QTime &time)
+{
+    return QLocale::c().toString(time, QStringLiteral("hh:mm ap"));
 }
 
 QDate Today()

@@ -20,6 +20,20 @@ void SetLongTimeFormat(const QString &format);
 // The time in the long time format ("AM"/"PM" as written, whatever the locale).
 QString FormatLongTime(const QTime &time);
 
+// The workstation's long date format (Qt format text). By default the
+// locale's long date format ("dddd, MMMM d, yyyy" where the locale is the
+// plain C one, which has no format of its own for people).
+QString LongDateFormat();
+// An empty format puts the default back.
+void SetLongDateFormat(const QString &format);
+// The date in the long date format, with English day and month names.
+QString FormatLongDate(const QDate &date);
+// The date as a letter dates it: full month name, two-digit day, year
+// ("December 02, 2026").
+QString FormatLetterDate(const QDate &date);
+// A time of day on the 12-hour clock with a lower-case marker ("02:30 pm").
+QString FormatTwelveHourTime(const QTime &time);
+
 // Today's date of the workstation; tests may pin it (an invalid date unpins).
 QDate Today();
 void SetTodayForTesting(const QDate &date);

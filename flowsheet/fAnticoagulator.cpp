@@ -79,6 +79,7 @@ TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
     setupEditArea();
     setupReminderArea();
     setupUtilitiesArea();
+    setupLettersArea();
 }
 
 // Qt deletes the pages only after this body and the members are gone, when

@@ -20,6 +20,7 @@
 #include "encounter/mEncounter.h"
 #include "flowsheet/fBridgeComment.h"
 #include "flowsheet/fCosign.h"
+#include "flowsheet/mLetters.h"
 #include "flowsheet/mPatientState.h"
 
 class QCloseEvent;
@@ -584,6 +585,36 @@ private:
     void btnUnlockRecClick();
     void btnCancelUnlockClick();
     void orbxPTlUEnter();
+
+    // ---- Patient letters (fAnticoagulator_letters.cpp)
+    void setupLettersArea();
+    void btnMAClick();
+    void memMAKeyPress();
+    void memMAExit();
+    void btnMAPreviewClick();
+    void btnMACloseClick();
+    void btnCVClick();
+    void rbMCClick();
+    void rbNoMCClick();
+    // The three change boxes (told apart by box), ticked or unticked.
+    void ckbChangeClick(QCheckBox *box, bool ticked);
+    void btnCVLClick();
+    void btnCAClick();
+    // True when the date of the next appointment is after today; else says so.
+    bool LetterDateAccepted();
+    // btnCVL as "&OK" (75 pixels) or "&Preview/Print" (90 pixels).
+    void SetLetterButton(bool preview);
+    // The parameters both letters print, read from the window.
+    TLetterCommon LetterCommon() const;
+    // Opens the layout, fills the report and shows it; true when it was
+    // printed or saved. A missing layout or report is reported.
+    bool RunLetterReport(const QString &layout, const QString &report, const TLetterParameters &parameters,
+                         bool clearFirst);
+    // No progress note has been built yet (its memo is empty).
+    bool NoNoteBuilt() const;
+    QString LetterInstruction;
+    QString LetterClosingNote;
+    QString LetterExtraText;
 
     // ---- Patient preferences: the header's indication, goal and clinic, the
     //      Pt Preferences tab's checks and buttons, Save/Exit and the header

@@ -6,7 +6,8 @@
 #   - starts tandeo-sim on a free loopback port,
 #   - prints the demo sign-on codes and patients,
 #   - opens Tandeo for the established demo patient,
-#   - and stops the server when Tandeo ends.
+#   - offers to open the patient again on the same server when Tandeo ends,
+#   - and then stops the server.
 #
 #   scripts/demo.sh                 sign on with the printed codes
 #   scripts/demo.sh --identified    the server signs you on as IRWIN,PAT (no codes)
@@ -97,7 +98,15 @@ fi
 echo "Opening Tandeo for patient $patient: $tandeo S=127.0.0.1 P=$port D=$patient"
 echo
 
-status=0
-"$tandeo" "S=127.0.0.1" "P=$port" "D=$patient" || status=$?
-echo "demo: Tandeo ended; stopping tandeo-sim."
+# After Tandeo ends the same server and database stay up as long as the user
+# wants to reopen the patient (to see what a completed visit filed).
+while true; do
+  status=0
+  "$tandeo" "S=127.0.0.1" "P=$port" "D=$patient" || status=$?
+  [ -t 0 ] || break
+  printf 'demo: Tandeo ended. Open patient %s again on the same server? [y/N] ' "$patient"
+  read -r again || break
+  case "$again" in [yY]*) ;; *) break ;; esac
+done
+echo "demo: stopping tandeo-sim."
 exit "$status"

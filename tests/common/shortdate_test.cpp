@@ -69,3 +69,26 @@ TEST(ShortDate, TodayCanBePinned)
     SetTodayForTesting(QDate());
     EXPECT_EQ(Today(), QDate::currentDate());
 }
+
+TEST(LongDate, FormatsByTheSettingWithEnglishNamesAndTheDefaultComesBack)
+{
+    SetLongDateFormat("dddd, MMMM d, yyyy");
+    EXPECT_EQ(FormatLongDate(QDate(2026, 12, 22)).toStdString(), "Tuesday, December 22, 2026");
+    SetLongDateFormat("d MMM yyyy");
+    EXPECT_EQ(FormatLongDate(QDate(2026, 12, 22)).toStdString(), "22 Dec 2026");
+    SetLongDateFormat(QString());
+    EXPECT_NE(LongDateFormat().toStdString(), "d MMM yyyy");
+    EXPECT_FALSE(LongDateFormat().isEmpty());
+}
+
+TEST(LetterDates, MonthDayYearAndTwelveHourTimes)
+{
+    EXPECT_EQ(FormatLetterDate(QDate(2026, 1, 5)).toStdString(), "January 05, 2026");
+    const struct {
+        QTime time;
+        const char *text;
+    } cases[] = {
+        {QTime(0, 5), "12:05 am"}, {QTime(9, 30), "09:30 am"}, {QTime(12, 0), "12:00 pm"}, {QTime(23, 59), "11:59 pm"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatTwelveHourTime(c.time).toStdString(), c.text);
+}

@@ -38,6 +38,8 @@ void RenderChartView(Shots &shots);
 void RenderDemoPatients(Shots &shots);
 // The encounter's Service Connection window (encounter_shots.cpp).
 void RenderServiceConnection(Shots &shots);
+// The two patient letters, their panels and their pages (letter_shots.cpp).
+void RenderLetters(Shots &shots);
 void RenderLexicon(Shots &shots); // lexicon_shots.cpp
 // Edit mode and the Utilities tab's results (chart_shots.cpp).
 void RenderEditAndUtilities(Shots &shots);

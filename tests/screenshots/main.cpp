@@ -110,6 +110,7 @@ int main(int argc, char **argv)
     RenderChartView(shots);
     RenderDemoPatients(shots);
     RenderServiceConnection(shots);
+    RenderLetters(shots);
     RenderLexicon(shots);
     RenderEditAndUtilities(shots);
     RenderCosign(shots);

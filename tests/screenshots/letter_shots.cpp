@@ -1,0 +1,193 @@
+// The pictures of the two patient letters for the established demonstration patient: the letter panels on the Exit
+// tab, and each letter as the preview saves it to PDF, turned into a picture of its page (pdftoppm).
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+#include "Shots.h"
+#include "broker/BrokerSeams.h"
+#include "broker/CommandLine.h"
+#include "broker/IdleClock.h"
+#include "broker/Trpcb.h"
+#include "broker/WQNet.h"
+#include "broker/windows/IdleTimeout.h"
+#include "common/ShortDate.h"
+#include "common/widgets/ReportPreview.h"
+#include "flowsheet/fAnticoagulator.h"
+#include "flowsheet/startup_areas_probe.h"
+#include "sim/SimDemo.h"
+#include "sim/SimServer.h"
+
+namespace {
+
+constexpr int Established = 101;
+constexpr char PharmacistCodes[] = "PHARM1234;PHARM.5678";
+
+// The window's start-up for the established patient against a fresh demonstration store.
+class LetterDemo {
+public:
+    explicit LetterDemo(Shots &shots) : m_shots(shots)
+    {
+        sim::DemoOptions options;
+        options.path = m_dir.filePath(QStringLiteral("demo.db")).toStdString();
+        options.variant = "standard";
+        sim::CreateDemoDatabase(options);
+        sim::ServerConfig config;
+        config.dbPath = options.path;
+        config.port = 0;
+        config.log = [](std::string_view) {};
+        m_server = std::make_unique<sim::SimServer>(config);
+        m_server->start();
+    }
+    ~LetterDemo()
+    {
+        m_window.reset();
+        StopIdleWatch();
+        SetIdleClock(nullptr);
+        FreeAppBroker();
+        ClearProgramArguments();
+        SetTerminateApplication({});
+        SetSignOnProcedure({});
+        m_server->stop();
+    }
+
+    TfrmZavuruzoredaz *start()
+    {
+        SetProgramArguments({QStringLiteral("S=127.0.0.1"), QStringLiteral("P=") + QString::number(m_server->port()),
+                             QStringLiteral("D=") + QString::number(Established)});
+        EnsureBroker();
+        AppBroker->AccessVerifyPreset = PharmacistCodes;
+        m_window = std::make_unique<TfrmZavuruzoredaz>();
+        m_window->FormCreate();
+        if (m_window->loadStage() != 99) {
+            m_shots.fail(QStringLiteral("the start-up for the letters ended at stage %1").arg(m_window->loadStage()));
+            return nullptr;
+        }
+        m_window->resize(1280, 900);
+        m_window->show();
+        QCoreApplication::processEvents();
+        return m_window.get();
+    }
+
+private:
+    Shots &m_shots;
+    QTemporaryDir m_dir;
+    std::unique_ptr<sim::SimServer> m_server;
+    std::unique_ptr<TfrmZavuruzoredaz> m_window;
+};
+
+template <typename T = QWidget> T *child(QWidget *w, const char *name)
+{
+    return w->findChild<T *>(QString::fromLatin1(name));
+}
+
+// Clicks button; the report preview it opens saves its page as pdfPath.
+// False when no PDF was written.
+bool printToPdf(QPushButton *button, const QString &pdfPath)
+{
+    const TPdfFileChooser previous = SetPdfFileChooser([pdfPath](QWidget *) { return pdfPath; });
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        poll.stop();
+        if (QAction *pdf = preview->findChild<QAction *>(QStringLiteral("actSaveAsPdf")))
+            pdf->trigger();
+        if (preview->isVisible())
+            preview->reject();
+    });
+    QFile::remove(pdfPath);
+    poll.start();
+    button->click();
+    SetPdfFileChooser(previous);
+    return QFile::exists(pdfPath);
+}
+
+// The first page of the PDF as <name>.png in the pictures' folder.
+void savePdfPage(Shots &shots, const QString &pdfPath, const QString &name)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
+                                         QStringLiteral("-singlefile"), pdfPath, shots.folder() + u'/' + name});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        shots.fail(QStringLiteral("pdftoppm could not turn %1 into a picture").arg(pdfPath));
+}
+
+} // namespace
+
+void RenderLetters(Shots &shots)
+{
+    LetterDemo demo(shots);
+    TfrmZavuruzoredaz *w = demo.start();
+    if (!w)
+        return;
+    QTemporaryDir pdfs;
+    child<QTabWidget>(w, "pcMain")->setCurrentWidget(child(w, "tsExit"));
+    // A return date two weeks ahead, on a weekday.
+    QDate next = Today().addDays(14);
+    while (next.dayOfWeek() > 5)
+        next = next.addDays(1);
+    child<QDateEdit>(w, "dtpNextApp")->setDate(next);
+
+    child<QPushButton>(w, "btnMA")->click();
+    child<QPlainTextEdit>(w, "memMA")
+        ->setPlainText(QStringLiteral("Please have your INR drawn at the lab before your visit.\n"
+                                      "Keep taking 5 mg every day until we talk.\n"
+                                      "Bring all of your medicine bottles with you.\n"
+                                      "Call us if you notice unusual bruising or bleeding.\n"
+                                      "Tell us about any new medicines or antibiotics.\n"
+                                      "Avoid big changes in the greens you eat.\n"
+                                      "If you cannot keep this appointment, please call us."));
+    QCoreApplication::processEvents();
+    shots.grab(w, QStringLiteral("letters-missed-appointment-panel"));
+    const QString missed = pdfs.filePath(QStringLiteral("missed.pdf"));
+    if (printToPdf(child<QPushButton>(w, "btnMAPreview"), missed))
+        savePdfPage(shots, missed, QStringLiteral("letter-missed-appointment"));
+    else
+        shots.fail(QStringLiteral("the missed appointment letter was not saved as PDF"));
+
+    // A changed weekly schedule with half tablets, put in through the
+    // dosing group as the clinician does.
+    child<QPushButton>(w, "btnDD")->click();
+    const char *days[] = {"edtCTSun", "edtCTMon", "edtCTTue", "edtCTWed", "edtCTThu", "edtCTFri", "edtCTSat"};
+    const char *tablets[] = {"1.5", "1", "1", "1.5", "1", "1", "0.5"};
+    const char *mgDays[] = {"edtCMSun", "edtCMMon", "edtCMTue", "edtCMWed", "edtCMThu", "edtCMFri", "edtCMSat"};
+    const char *milligrams[] = {"7.5", "5", "5", "7.5", "5", "5", "2.5"};
+    for (int d = 0; d < 7; ++d) {
+        child<QLineEdit>(w, days[d])->setText(QString::fromLatin1(tablets[d]));
+        child<QLineEdit>(w, mgDays[d])->setText(QString::fromLatin1(milligrams[d]));
+    }
+    child<QPushButton>(w, "btnDD")->click();
+    child<QTabWidget>(w, "pcMain")->setCurrentWidget(child(w, "tsExit"));
+
+    child<QPushButton>(w, "btnCV")->click();
+    child<QRadioButton>(w, "rbMC")->setChecked(true);
+    child<QCheckBox>(w, "ckbTake")->setChecked(true);
+    child<QLineEdit>(w, "edtTTabs")->setText(QStringLiteral("1.5"));
+    child<QPushButton>(w, "btnCVL")->click();
+    QCoreApplication::processEvents();
+    shots.grab(w, QStringLiteral("letters-completed-visit-panel"));
+    const QString completed = pdfs.filePath(QStringLiteral("completed.pdf"));
+    if (printToPdf(child<QPushButton>(w, "btnCVL"), completed))
+        savePdfPage(shots, completed, QStringLiteral("letter-completed-visit"));
+    else
+        shots.fail(QStringLiteral("the completed visit letter was not saved as PDF"));
+}
