@@ -91,6 +91,31 @@ TEST_F(CompletionE2ETest, AWholeVisitIsFiledFieldByFieldAndTheNextStartUpShowsIt
         << again.state().FlowsheetLines.last().toStdString();
 }
 
+TEST_F(CompletionE2ETest, AFailedOrderIsShownAndTheVisitStillFiles)
+{
+    // The clinic's INR orderable is no longer defined on the server.
+    sql("DELETE FROM lab_orderables WHERE ien = '3001'");
+    TfrmZavuruzoredaz &w = startFor(demo::Established);
+    ASSERT_EQ(w.loadStage(), 99);
+    const std::string entriesBefore = sqlText("SELECT count(*) FROM entries WHERE dfn = 101");
+    child<QDateEdit>("dtpNextApp")->setDate(Today().addDays(28));
+    child<QRadioButton>("rbSoffice")->setChecked(true);
+    CopyLines({"Order refused by the lab"}, child<QPlainTextEdit>("memNCom"));
+    ASSERT_TRUE(child<QCheckBox>("ckbINROrder")->isChecked());
+    boxes.answer(IDOK);
+    child<QPushButton>("btnComp")->click();
+
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Lab orderable 3001 is not defined.");
+    EXPECT_EQ(boxes.shown()[0].caption, "Order Failed!");
+    EXPECT_EQ(boxes.shown()[0].flags, MB_ICONERROR | MB_OKCANCEL);
+    EXPECT_TRUE(w.ProgramEnded());
+    EXPECT_EQ(callCount("BLIX ORDER"), 1);
+    EXPECT_EQ(sqlText("SELECT count(*) FROM lab_orders WHERE dfn = 101"), "0");
+    EXPECT_EQ(sqlText("SELECT count(*) FROM entries WHERE dfn = 101"), std::to_string(std::stoi(entriesBefore) + 1));
+    EXPECT_EQ(lockHolder(demo::Established), 0);
+}
+
 TEST_F(CompletionE2ETest, AValidationStopSendsNothingAndKeepsTheWindowOpen)
 {
     TfrmZavuruzoredaz &w = startFor(demo::Established);
