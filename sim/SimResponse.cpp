@@ -28,6 +28,10 @@ std::string JoinResultLines(const std::vector<std::string> &lines)
             out += "\r\n";
         out += lines[i];
     }
+    // One empty line is sent as a bare break: an empty reply holds no line on
+    // the client, and "no line" and "one empty line" mean different things.
+    if (lines.size() == 1 && lines[0].empty())
+        out = "\r\n";
     return out;
 }
 

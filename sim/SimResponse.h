@@ -20,7 +20,8 @@ struct Reply {
     static Reply error(std::string text) { return Reply{{}, {}, std::move(text)}; }
 };
 
-// Lines joined by CR LF (no break after the last line). Bytes 0 and 4 would
+// Lines joined by CR LF (no break after the last line; one empty line is a
+// bare CR LF, so that the client still receives it). Bytes 0 and 4 would
 // end the text early on the client, so they are written as blanks.
 std::string JoinResultLines(const std::vector<std::string> &lines);
 
