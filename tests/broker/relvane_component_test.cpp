@@ -121,7 +121,7 @@ TEST(RelvaneProperties, UndefinedSubscriptNamesTheBrokerAndTheParameter)
         const char *message;
     };
     const Case cases[] = {
-        {"RPCBroker1", "RPCBroker1.Param[2].Mult[9]\r\nis undefined"},
+        {"AppRelvane1", "AppRelvane1.Param[2].Mult[9]\r\nis undefined"},
         {"", "TRelvane_instance.Param[2].Mult[9]\r\nis undefined"},
     };
     for (const Case &c : cases) {

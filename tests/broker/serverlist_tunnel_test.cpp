@@ -140,12 +140,13 @@ TEST(TunnelSwitches, CommandLineWordsSetTheTunnelSettings)
 
 TEST(TunnelCommands, ForwardsOptionsAndDestinations)
 {
-    EXPECT_EQ(AttachmateTunnelArguments("9201", "vista.example", 9200, "jdoe"),
-              QStringList({"-L", "9201:vista.example:9200", "-S", "-o", "TryEmptyPassword yes", "-o", "MACs=hmac-sha1",
-                           "-o", "FipsMode yes", "-o", "connectionReuse no", "jdoe@vista.example"}));
     EXPECT_EQ(
-        PlinkTunnelArguments("9201", 9200, "jdoe", "vista.example", "/run/pw"),
-        QStringList({"-ssh", "-N", "-batch", "-L", "9201:127.0.0.1:9200", "-pwfile", "/run/pw", "jdoe@vista.example"}));
+        AttachmateTunnelArguments("9201", "records.example.org", 9200, "jdoe"),
+        QStringList({"-L", "9201:records.example.org:9200", "-S", "-o", "TryEmptyPassword yes", "-o", "MACs=hmac-sha1",
+                     "-o", "FipsMode yes", "-o", "connectionReuse no", "jdoe@records.example.org"}));
+    EXPECT_EQ(PlinkTunnelArguments("9201", 9200, "jdoe", "records.example.org", "/run/pw"),
+              QStringList({"-ssh", "-N", "-batch", "-L", "9201:127.0.0.1:9200", "-pwfile", "/run/pw",
+                           "jdoe@records.example.org"}));
 }
 
 TEST_F(TunnelTest, PlinkGetsThePasswordInAPrivateFileThatIsGoneOnceTheTunnelIsUp)
@@ -153,7 +154,7 @@ TEST_F(TunnelTest, PlinkGetsThePasswordInAPrivateFileThatIsGoneOnceTheTunnelIsUp
     FakeTunnelProgram fake;
     fake.stay(false);
     TRelvane broker;
-    broker.setServer("vista.example");
+    broker.setServer("records.example.org");
     broker.ListenerPort = 9300;
     broker.UseSecureConnection = securePlink;
     broker.SSHUser = "jdoe";
@@ -167,7 +168,7 @@ TEST_F(TunnelTest, PlinkGetsThePasswordInAPrivateFileThatIsGoneOnceTheTunnelIsUp
     ASSERT_TRUE(fake.waitForRecord());
     const QStringList args = fake.arguments();
     ASSERT_EQ(args.size(), 8);
-    EXPECT_EQ(args, PlinkTunnelArguments("9300", 9300, "jdoe", "vista.example", args[6]));
+    EXPECT_EQ(args, PlinkTunnelArguments("9300", 9300, "jdoe", "records.example.org", args[6]));
     for (const QString &a : args)
         EXPECT_FALSE(a.contains("s3cr3t")) << a.toStdString();
     EXPECT_EQ(fake.record("mode"), "600");
@@ -180,7 +181,7 @@ TEST_F(TunnelTest, MissingUserAndPasswordAreAskedAndTheTunnelEndsOnTerminate)
     FakeTunnelProgram fake;
     fake.stay(true);
     TRelvane broker;
-    broker.setServer("vista.example");
+    broker.setServer("records.example.org");
     broker.ListenerPort = 9300;
     broker.SSHPort = "9444";
     broker.UseSecureConnection = securePlink;
@@ -208,7 +209,7 @@ TEST_F(TunnelTest, MissingUserAndPasswordAreAskedAndTheTunnelEndsOnTerminate)
     EXPECT_EQ(port, 9444);
     EXPECT_EQ(broker.SSHUser, "Pat.Smith");
     ASSERT_TRUE(fake.waitForRecord());
-    EXPECT_EQ(fake.arguments().last(), "Pat.Smith@vista.example");
+    EXPECT_EQ(fake.arguments().last(), "Pat.Smith@records.example.org");
     EXPECT_EQ(fake.arguments().at(4), "9444:127.0.0.1:9300");
     EXPECT_EQ(fake.record("password"), "typed-pw");
     ASSERT_TRUE(tunnel.IsRunning());

@@ -6,11 +6,11 @@
 // and answers each request from a script.
 //
 //   ScriptedListener server;
-//   server.answer("ORWU USERINFO", ScriptedListener::Result("line 1\r\nline 2"));
+//   server.answer("TEST ECHO", ScriptedListener::Result("line 1\r\nline 2"));
 //   broker.ListenerPort = server.port();
 //   ...
 //   ASSERT_TRUE(server.waitForRequests(3));
-//   EXPECT_EQ(server.requests()[2].name, "ORWU USERINFO");
+//   EXPECT_EQ(server.requests()[2].name, "TEST ECHO");
 //
 // Unscripted requests get the usual answers: "accept" to a connection request
 // (a callback connection request is also connected back to the port it
