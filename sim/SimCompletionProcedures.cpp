@@ -14,14 +14,6 @@
 namespace sim {
 namespace {
 
-std::optional<std::int64_t> wholeNumber(const std::string &text)
-{
-    const std::string t = Trimmed(text);
-    if (t.empty() || t.size() > 15 || t.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return std::stoll(t);
-}
-
 std::string nowText(Session &s)
 {
     return s.dates().now().toString(Qt::ISODate).toStdString();
@@ -34,7 +26,7 @@ std::vector<std::string> listElements(const Params &p)
     if (p.empty())
         return e;
     for (const auto &[subscript, value] : p[0].entries) {
-        const auto i = wholeNumber(subscript);
+        const auto i = WholeNumber(subscript);
         if (!i || *i > 100000)
             continue;
         if (e.size() <= static_cast<std::size_t>(*i))
@@ -49,8 +41,8 @@ std::vector<std::string> listElements(const Params &p)
 // this server does not know, or no draw date).
 Reply placeOrder(Session &s, const Params &p)
 {
-    const auto dfn = wholeNumber(Field(ParamText(p, 0), '^', 1));
-    const auto provider = wholeNumber(ParamText(p, 1));
+    const auto dfn = WholeNumber(Field(ParamText(p, 0), '^', 1));
+    const auto provider = WholeNumber(ParamText(p, 1));
     const std::string location = Trimmed(ParamText(p, 2));
     const std::string orderable = Trimmed(ParamText(p, 3));
     const std::string drawDate = Trimmed(ParamText(p, 4));
@@ -75,7 +67,7 @@ Reply placeOrder(Session &s, const Params &p)
 // at the new-patient clinic; an enrolled patient stays as he is.
 Reply enrolPatient(Session &s, const Params &p)
 {
-    const auto dfn = wholeNumber(Field(ParamText(p, 0), '^', 1));
+    const auto dfn = WholeNumber(Field(ParamText(p, 0), '^', 1));
     if (!dfn || !s.db.queryInt("SELECT 1 FROM patients WHERE dfn = ?", {*dfn}))
         return Reply::line("0^No such patient.");
     Transaction tx(s.db);
@@ -95,7 +87,7 @@ Reply fileEntry(Session &s, const Params &p)
 {
     std::vector<std::string> e = listElements(p);
     e.resize(std::max<std::size_t>(e.size(), 6));
-    const auto dfn = wholeNumber(e[0]);
+    const auto dfn = WholeNumber(e[0]);
     if (!dfn || !s.db.queryInt("SELECT 1 FROM ac_patients WHERE dfn = ?", {*dfn}))
         return Reply::error("No anticoagulation record for this patient.");
     const std::string mode = Trimmed(e[2]) == "TEMPSAVE" ? "TEMPSAVE" : "SAVE";
@@ -114,7 +106,7 @@ Reply fileEntry(Session &s, const Params &p)
     std::vector<std::string> comments;
     std::size_t next = 5;
     const auto lines = [&](std::vector<std::string> &into) {
-        const auto count = wholeNumber(next < e.size() ? e[next] : std::string()).value_or(0);
+        const auto count = WholeNumber(next < e.size() ? e[next] : std::string()).value_or(0);
         ++next;
         for (std::int64_t i = 0; i < count && next < e.size(); ++i)
             into.push_back(e[next++]);
@@ -139,7 +131,7 @@ Reply fileEntry(Session &s, const Params &p)
                                          f[6],
                                          f[7],
                                          visit,
-                                         wholeNumber(f[9]) ? DbValue(*wholeNumber(f[9])) : DbValue(),
+                                         WholeNumber(f[9]) ? DbValue(*WholeNumber(f[9])) : DbValue(),
                                          f[10],
                                          f[11],
                                          f[12],
@@ -182,7 +174,7 @@ Reply fileEntry(Session &s, const Params &p)
                   {*id, static_cast<std::int64_t>(i + 1), letters[i]});
     // The complication: "tally|date^item^item^...".
     const std::string &complication = e[4];
-    const auto tally = wholeNumber(Field(Field(complication, '^', 1), '|', 1));
+    const auto tally = WholeNumber(Field(Field(complication, '^', 1), '|', 1));
     const auto compDate = ParseShortDate(Field(Field(complication, '^', 1), '|', 2), dates);
     if (tally && *tally > 0 && compDate) {
         const std::size_t caret = complication.find('^');
@@ -200,8 +192,8 @@ Reply fileEntry(Session &s, const Params &p)
 // signed note. "1" when done, "0" otherwise.
 Reply completeConsult(Session &s, const Params &p)
 {
-    const auto consult = wholeNumber(ParamText(p, 0));
-    const auto note = wholeNumber(ParamText(p, 1));
+    const auto consult = WholeNumber(ParamText(p, 0));
+    const auto note = WholeNumber(ParamText(p, 1));
     if (!consult)
         return Reply::line("0");
     Transaction tx(s.db);

@@ -20,20 +20,6 @@ constexpr std::string_view EnteredMarker = "         entered: ";
 // number of major criteria (at most six).
 constexpr std::int64_t LargestTally = 116;
 
-std::optional<std::int64_t> wholeNumber(const std::string &text)
-{
-    const std::string t = Trimmed(text);
-    if (t.empty() || t.size() > 15)
-        return std::nullopt;
-    std::int64_t v = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 // The items of a report: the text before the marker, ending in one "^".
 std::string itemsOfReport(const std::string &report)
 {
@@ -53,13 +39,13 @@ std::string itemsOfReport(const std::string &report)
 // error, so that the client never takes it for filed.
 Reply fileComplication(Session &s, const Params &p)
 {
-    const auto dfn = wholeNumber(Field(ParamText(p, 0), '^', 1));
-    const auto duz = wholeNumber(ParamText(p, 1));
+    const auto dfn = WholeNumber(Field(ParamText(p, 0), '^', 1));
+    const auto duz = WholeNumber(ParamText(p, 1));
     if (!duz || *duz != s.duz)
         return Reply::refuse("A complication can be filed only in the name of the signed-on user.");
     if (!dfn || !s.db.queryInt("SELECT 1 FROM ac_patients WHERE dfn = ?", {*dfn}))
         return Reply::error("No anticoagulation record for patient " + Trimmed(ParamText(p, 0)) + ".");
-    const auto code = wholeNumber(ParamText(p, 2));
+    const auto code = WholeNumber(ParamText(p, 2));
     if (!code || *code < 1 || *code > LargestTally)
         return Reply::error("The complication code '" + ParamText(p, 2) + "' is not a tally of complications.");
     const std::string report = ParamText(p, 3);

@@ -13,27 +13,13 @@ namespace {
 // How many clinicians one search answers with.
 constexpr std::int64_t SearchLines = 44;
 
-std::optional<std::int64_t> wholeNumber(const std::string &text)
-{
-    const std::string t = Trimmed(text);
-    if (t.empty() || t.size() > 15)
-        return std::nullopt;
-    std::int64_t v = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 // Three literals: note title, 0, user. "1" when that user's notes need a
 // cosigner, else "0"; no title needs nothing.
 Reply requiresCosignature(Session &s, const Params &p)
 {
     if (Trimmed(ParamText(p, 0)).empty())
         return Reply::line("0");
-    const auto duz = wholeNumber(ParamText(p, 2));
+    const auto duz = WholeNumber(ParamText(p, 2));
     if (!duz)
         return Reply::error("'" + ParamText(p, 2) + "' is not a user.");
     const auto required = s.db.queryInt("SELECT requires_cosigner FROM users WHERE duz = ?", {*duz});

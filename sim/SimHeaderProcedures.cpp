@@ -14,17 +14,9 @@
 namespace sim {
 namespace {
 
-std::optional<std::int64_t> wholeNumber(const std::string &text)
-{
-    const std::string t = Trimmed(text);
-    if (t.empty() || t.size() > 15 || t.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return std::stoll(t);
-}
-
 std::int64_t numberOr(const std::string &text, std::int64_t fallback)
 {
-    return wholeNumber(text).value_or(fallback);
+    return WholeNumber(text).value_or(fallback);
 }
 
 // The clinic id of a clinic key ("1;101" -> "1").
@@ -37,7 +29,7 @@ std::string clinicIdOf(const std::string &key)
 // clinic today, else the present moment, as the server's date/time.
 Reply appointmentMatch(Session &s, const Params &p)
 {
-    const auto dfn = wholeNumber(Field(ParamText(p, 0), '^', 1));
+    const auto dfn = WholeNumber(Field(ParamText(p, 0), '^', 1));
     const std::string key = Trimmed(ParamText(p, 1));
     if (dfn) {
         const auto starts =
@@ -61,7 +53,7 @@ Reply appointmentMatch(Session &s, const Params &p)
 // parameter (or is unknown).
 Reply teamListErase(Session &s, const Params &p)
 {
-    const auto dfn = wholeNumber(Field(ParamText(p, 0), '^', 1));
+    const auto dfn = WholeNumber(Field(ParamText(p, 0), '^', 1));
     const std::string name = Trimmed(ParamText(p, 1));
     const auto clinicId = s.db.queryText("SELECT clinic_id FROM clinics WHERE name = ? OR settings_name = ? "
                                          "ORDER BY name = ? DESC LIMIT 1",
@@ -132,9 +124,9 @@ Reply addTop(Session &s, const Params &p)
     std::vector<std::string> e(9);
     if (!p.empty())
         for (const auto &[subscript, value] : p[0].entries)
-            if (const auto i = wholeNumber(subscript); i && *i >= 0 && *i < 9)
+            if (const auto i = WholeNumber(subscript); i && *i >= 0 && *i < 9)
                 e[static_cast<std::size_t>(*i)] = value;
-    const auto dfn = wholeNumber(e[0]);
+    const auto dfn = WholeNumber(e[0]);
     if (!dfn || !s.db.queryInt("SELECT 1 FROM ac_patients WHERE dfn = ?", {*dfn}))
         return Reply::line("0^No anticoagulation record for this patient.");
     const auto holder =

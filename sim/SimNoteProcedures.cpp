@@ -16,20 +16,6 @@
 namespace sim {
 namespace {
 
-std::optional<std::int64_t> wholeNumber(const std::string &text)
-{
-    const std::string t = Trimmed(text);
-    if (t.empty() || t.size() > 15)
-        return std::nullopt;
-    std::int64_t v = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 // The code matches the caller's signature code.
 bool signatureMatches(Session &s, const std::string &code)
 {
@@ -73,7 +59,7 @@ std::optional<std::int64_t> textLineNumber(const std::string &subscript)
     if (subscript.size() <= prefix.size() + suffix.size() || subscript.compare(0, prefix.size(), prefix) != 0 ||
         subscript.compare(subscript.size() - suffix.size(), suffix.size(), suffix) != 0)
         return std::nullopt;
-    const auto n = wholeNumber(subscript.substr(prefix.size(), subscript.size() - prefix.size() - suffix.size()));
+    const auto n = WholeNumber(subscript.substr(prefix.size(), subscript.size() - prefix.size() - suffix.size()));
     if (!n || *n < 1)
         return std::nullopt;
     return n;
@@ -83,7 +69,7 @@ std::optional<std::int64_t> textLineNumber(const std::string &subscript)
 // visit string. Answers the new note's number, or "0^reason".
 Reply createNote(Session &s, const Params &p)
 {
-    const auto dfn = wholeNumber(ParamText(p, 0));
+    const auto dfn = WholeNumber(ParamText(p, 0));
     if (!dfn || !s.db.queryInt("SELECT dfn FROM patients WHERE dfn = ?", {*dfn}))
         return Reply::line("0^No such patient.");
     const std::string title = ParamText(p, 1);
@@ -118,7 +104,7 @@ Reply createNote(Session &s, const Params &p)
 // location, "1208" the cosigner. Answers the note's number, or "0^reason".
 Reply updateNote(Session &s, const Params &p)
 {
-    const auto ien = wholeNumber(ParamText(p, 0));
+    const auto ien = WholeNumber(ParamText(p, 0));
     if (!ien)
         return Reply::line("0^No such note.");
     if (const auto problem = unsignedNoteProblem(s, *ien))
@@ -132,7 +118,7 @@ Reply updateNote(Session &s, const Params &p)
                     return Reply::line("0^No such location.");
                 location = value;
             } else if (field == "1208") {
-                const auto duz = wholeNumber(value);
+                const auto duz = WholeNumber(value);
                 if (!duz || !s.db.queryInt("SELECT count(*) FROM users WHERE duz = ?", {*duz}).value_or(0))
                     return Reply::line("0^No such cosigner.");
                 cosigner = *duz;
@@ -153,7 +139,7 @@ Reply updateNote(Session &s, const Params &p)
 // leaves the note unsigned ("0"); a wrong one too, with the reason.
 Reply signNote(Session &s, const Params &p)
 {
-    const auto ien = wholeNumber(ParamText(p, 0));
+    const auto ien = WholeNumber(ParamText(p, 0));
     if (!ien)
         return Reply::line("0^No such note.");
     if (const auto problem = unsignedNoteProblem(s, *ien))
@@ -178,7 +164,7 @@ Reply signNote(Session &s, const Params &p)
 // consult's number.
 Reply pendingConsults(Session &s, const Params &p)
 {
-    const auto dfn = wholeNumber(ParamText(p, 0));
+    const auto dfn = WholeNumber(ParamText(p, 0));
     if (!dfn)
         return Reply{};
     const std::string service = ParamText(p, 1);

@@ -59,4 +59,12 @@ std::string PieceSafe(std::string_view text)
     return out;
 }
 
+std::optional<std::int64_t> WholeNumber(std::string_view text)
+{
+    const std::string t = Trimmed(text);
+    if (t.empty() || t.size() > 15 || t.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoll(t);
+}
+
 } // namespace sim

@@ -18,20 +18,6 @@ constexpr int ClinicLoadDays = 45;
 // The largest day count the clinic queries take.
 constexpr std::int64_t LargestDayCount = 999;
 
-std::optional<std::int64_t> wholeNumber(const std::string &text)
-{
-    const std::string t = Trimmed(text);
-    if (t.empty() || t.size() > 15)
-        return std::nullopt;
-    std::int64_t v = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 std::optional<double> number(const std::string &text)
 {
     const std::string t = Trimmed(text);
@@ -57,7 +43,7 @@ std::string listValue(const Params &p, std::size_t i, const std::string &subscri
 
 std::optional<std::int64_t> dayCount(const Params &p, std::size_t i)
 {
-    const auto days = wholeNumber(ParamText(p, i));
+    const auto days = WholeNumber(ParamText(p, i));
     if (!days || *days < 1 || *days > LargestDayCount)
         return std::nullopt;
     return days;
@@ -74,9 +60,9 @@ std::optional<std::int64_t> dayCount(const Params &p, std::size_t i)
 // user's name, or of an entry the patient does not have, is refused.
 Reply logEntry(Session &s, const Params &p)
 {
-    const auto dfn = wholeNumber(listValue(p, 0, "0"));
-    const auto number = wholeNumber(listValue(p, 0, "1"));
-    const auto duz = wholeNumber(listValue(p, 0, "6"));
+    const auto dfn = WholeNumber(listValue(p, 0, "0"));
+    const auto number = WholeNumber(listValue(p, 0, "1"));
+    const auto duz = WholeNumber(listValue(p, 0, "6"));
     if (!duz || *duz != s.duz)
         return Reply::refuse("An entry can be edited only in the name of the signed-on user.");
     if (!dfn || !number)
@@ -89,7 +75,7 @@ Reply logEntry(Session &s, const Params &p)
     const auto date = ParseShortDate(Trimmed(listValue(p, 0, "2")), s.dates());
     if (!date)
         return Reply::error("The entry date '" + listValue(p, 0, "2") + "' is not a date.");
-    const auto count = wholeNumber(listValue(p, 0, "7")).value_or(0);
+    const auto count = WholeNumber(listValue(p, 0, "7")).value_or(0);
     std::vector<std::string> lines;
     for (std::int64_t k = 0; k < count; ++k)
         lines.push_back(listValue(p, 0, std::to_string(8 + k)));
@@ -117,7 +103,7 @@ Reply logEntry(Session &s, const Params &p)
 // the lines as its reminder text. A date that is no date is an error.
 Reply remind(Session &s, const Params &p)
 {
-    const auto dfn = wholeNumber(Field(ParamText(p, 0), '^', 1));
+    const auto dfn = WholeNumber(Field(ParamText(p, 0), '^', 1));
     if (!dfn || !s.db.queryInt("SELECT 1 FROM ac_patients WHERE dfn = ?", {*dfn}))
         return Reply::error("No anticoagulation record for patient " + Trimmed(ParamText(p, 0)) + ".");
     const auto date = ParseShortDate(Trimmed(ParamText(p, 1)), s.dates());
