@@ -100,8 +100,10 @@ Reply createNote(Session &s, const Params &p)
     return Reply::line(std::to_string(ien));
 }
 
-// "HOB UPDATE RECORD": the note and a list of fields: "1205" and "1211" the
-// location, "1208" the cosigner. Answers the note's number, or "0^reason".
+// "HOB UPDATE RECORD": the note and a list of fields, each named bare or in
+// parentheses ("1208" or "(1208)"): "1205" and "1211" the location, "1208" the
+// cosigner, "1202" the author (only the caller, who wrote it). Answers the
+// note's number, or "0^reason".
 Reply updateNote(Session &s, const Params &p)
 {
     const auto ien = WholeNumber(ParamText(p, 0));
@@ -112,8 +114,14 @@ Reply updateNote(Session &s, const Params &p)
     std::optional<std::string> location;
     std::optional<std::int64_t> cosigner;
     if (p.size() > 1)
-        for (const auto &[field, value] : p[1].entries) {
-            if (field == "1205" || field == "1211") {
+        for (const auto &[named, value] : p[1].entries) {
+            const std::string field = named.size() > 2 && named.front() == '(' && named.back() == ')'
+                                          ? named.substr(1, named.size() - 2)
+                                          : named;
+            if (field == "1202") {
+                if (wholeNumber(value) != s.duz)
+                    return Reply::line("0^The author cannot be changed.");
+            } else if (field == "1205" || field == "1211") {
                 if (!s.db.queryInt("SELECT count(*) FROM locations WHERE ien = ?", {value}).value_or(0))
                     return Reply::line("0^No such location.");
                 location = value;

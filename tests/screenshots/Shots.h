@@ -44,3 +44,4 @@ void RenderLexicon(Shots &shots); // lexicon_shots.cpp
 // Edit mode and the Utilities tab's results (chart_shots.cpp).
 void RenderEditAndUtilities(Shots &shots);
 void RenderCosign(Shots &shots); // cosign_shots.cpp
+void RenderNotes(Shots &shots);  // note_shots.cpp

@@ -114,6 +114,7 @@ int main(int argc, char **argv)
     RenderLexicon(shots);
     RenderEditAndUtilities(shots);
     RenderCosign(shots);
+    RenderNotes(shots);
 
     SetMessageBoxPresenter(nullptr);
     std::printf("screenshots: %d pictures written to %s\n", shots.written(), qPrintable(shots.folder()));
