@@ -119,7 +119,7 @@ Reply updateNote(Session &s, const Params &p)
                                           ? named.substr(1, named.size() - 2)
                                           : named;
             if (field == "1202") {
-                if (wholeNumber(value) != s.duz)
+                if (WholeNumber(value) != s.duz)
                     return Reply::line("0^The author cannot be changed.");
             } else if (field == "1205" || field == "1211") {
                 if (!s.db.queryInt("SELECT count(*) FROM locations WHERE ien = ?", {value}).value_or(0))

@@ -200,8 +200,8 @@ TEST_F(NoteVisitTest, ADischargeNoteThenCompletionFilesTheDischargeCommentWithNo
     EXPECT_EQ(boxes.shown()[0].caption, "Draw Date Not Changed");
     EXPECT_TRUE(w.ProgramEnded());
     EXPECT_EQ(sqlText("SELECT status || '|' || title FROM notes WHERE ien = " + ien), "signed|1103");
-    EXPECT_EQ(lastEntryComments(), "Discharged to hospice|Patient d/c'd from clinic - " +
-                                       w.state().UserInitials.toStdString());
+    EXPECT_EQ(lastEntryComments(),
+              "Discharged to hospice|Patient d/c'd from clinic - " + w.state().UserInitials.toStdString());
     EXPECT_EQ(sqlText("SELECT coalesce(next_draw, '') FROM ac_patients WHERE dfn = 101"), "");
     EXPECT_EQ(callCount("BLIX ORDER"), 0);
     EXPECT_EQ(sqlText("SELECT count(*) FROM lab_orders WHERE dfn = 101"), "0");
