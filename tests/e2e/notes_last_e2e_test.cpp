@@ -1,0 +1,70 @@
+// Progress notes against the demonstration server, the remaining cases: a note the server refuses to create left in
+// the editor with nothing pending; the Exit tab rebuilding an unedited note and keeping an edited one; an intake note
+// resolving one of the patient's pending consults at the visit's completion.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextCursor>
+
+#include "common/ShortDate.h"
+#include "common/widgets/WQCtrls.h"
+#include "common/widgets/WQFnWidgets.h"
+#include "startup_sim.h"
+
+namespace {
+
+constexpr char kSignature[] = "PHARMSIGN1";
+
+class LastNoteTest : public StartupTest {
+protected:
+    // The window after start-up for the patient with an office visit chosen and the note button's editor open.
+    TfrmZavuruzoredaz &openNote(int dfn, const char *button)
+    {
+        TfrmZavuruzoredaz &w = startFor(dfn);
+        EXPECT_EQ(w.loadStage(), 99);
+        showExitTab();
+        child<QRadioButton>("rbSoffice")->setChecked(true);
+        child<QPushButton>(button)->click();
+        EXPECT_EQ(child<QPushButton>("btnDCsign")->text(), "&Submit Note");
+        return w;
+    }
+    void showExitTab() { child<QTabWidget>("pcMain")->setCurrentWidget(child<QWidget>("tsExit")); }
+    void submitWith(const char *code)
+    {
+        child<QLineEdit>("edtSigDC")->setText(QString::fromLatin1(code));
+        child<QPushButton>("btnDCsign")->click();
+    }
+    QString memo() { return child<QPlainTextEdit>("memDCnote")->toPlainText(); }
+};
+
+TEST_F(LastNoteTest, ARefusedCreationShowsTheAnswerAndLeavesTheNoteInTheEditor)
+{
+    // The server no longer knows the clinic note's title, so it refuses to create the note.
+    sql("DELETE FROM note_titles WHERE ien = '1102'");
+    TfrmZavuruzoredaz &w = openNote(demo::Established, "btnInterimNote");
+    const QString text = memo();
+    ASSERT_FALSE(text.isEmpty());
+    boxes.answer(IDOK);
+    submitWith(kSignature);
+
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "The note could not be created.\r\n\r\n0^No such note title.");
+    EXPECT_EQ(boxes.shown()[0].caption, "Note Not Created");
+    EXPECT_EQ(boxes.shown()[0].flags, MB_ICONERROR);
+    EXPECT_TRUE(w.state().PendingNoteIEN.isEmpty());
+    EXPECT_EQ(callCount("HOB CREATE RECORD"), 1);
+    EXPECT_EQ(callCount("HOB REQUIRES COSIGNATURE"), 0);
+    EXPECT_EQ(callCount("HOB UPDATE RECORD"), 0);
+    EXPECT_EQ(sqlText("SELECT count(*) FROM notes"), "0");
+    // The editor is still open with its text and the signature field, ready to send again.
+    EXPECT_FALSE(child<QWidget>("gbxDC")->isHidden());
+    EXPECT_EQ(memo(), text);
+    EXPECT_TRUE(child<QWidget>("edtSigDC")->isVisibleTo(child<QWidget>("tsExit")));
+    EXPECT_TRUE(child<QWidget>("lblDCSign")->isVisibleTo(child<QWidget>("tsExit")));
+}
+
+} // namespace
