@@ -67,4 +67,45 @@ TEST_F(LastNoteTest, ARefusedCreationShowsTheAnswerAndLeavesTheNoteInTheEditor)
     EXPECT_TRUE(child<QWidget>("lblDCSign")->isVisibleTo(child<QWidget>("tsExit")));
 }
 
+// Leaving the Exit tab, choosing the goal "2.5-3.5" (the patient's is another) and coming back.
+class ExitTabReturnTest : public LastNoteTest {
+protected:
+    void changeGoalAwayFromTheExitTab()
+    {
+        auto *goal = child<QComboBox>("cbxINRGoal");
+        ASSERT_NE(goal->currentText(), "2.5-3.5");
+        child<QTabWidget>("pcMain")->setCurrentWidget(child<QWidget>("tsDem"));
+        goal->setCurrentIndex(goal->findText(QStringLiteral("2.5-3.5")));
+        ASSERT_EQ(goal->currentText(), "2.5-3.5");
+        showExitTab();
+    }
+};
+
+TEST_F(ExitTabReturnTest, AnUneditedNoteIsRebuiltWithTheNewGoal)
+{
+    openNote(demo::Established, "btnInterimNote");
+    const QString before = memo();
+    const QString oldLine = "  INR Target Range: " + child<QComboBox>("cbxINRGoal")->currentText();
+    ASSERT_TRUE(before.split('\n').contains(oldLine)) << before.toStdString();
+    changeGoalAwayFromTheExitTab();
+
+    QString expected = before;
+    expected.replace(oldLine, QStringLiteral("  INR Target Range: 2.5-3.5"));
+    EXPECT_EQ(memo(), expected);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(ExitTabReturnTest, AnEditedNoteStaysAsTyped)
+{
+    openNote(demo::Established, "btnInterimNote");
+    auto *editor = child<QPlainTextEdit>("memDCnote");
+    editor->moveCursor(QTextCursor::End);
+    editor->insertPlainText(QStringLiteral("\nSeen with a family member."));
+    const QString typed = memo();
+    changeGoalAwayFromTheExitTab();
+
+    EXPECT_EQ(memo(), typed);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 } // namespace
