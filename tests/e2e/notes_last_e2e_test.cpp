@@ -108,4 +108,57 @@ TEST_F(ExitTabReturnTest, AnEditedNoteStaysAsTyped)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST_F(LastNoteTest, AnIntakeNoteSignedAtCompletionResolvesTheChosenConsult)
+{
+    const std::string valve = sqlText("SELECT id FROM consults WHERE dfn = 108 AND text LIKE 'Warfarin%'");
+    const std::string bridging = sqlText("SELECT id FROM consults WHERE dfn = 108 AND text LIKE 'Bridging%'");
+    // No service-connection question applies, so the visit's completion asks none.
+    sql("UPDATE service_connection SET questions = '00000000' WHERE dfn = 108");
+    TfrmZavuruzoredaz &w = openNote(demo::ReminderDue, "btnIntakeNote");
+    submitWith(kSignature);
+    ASSERT_FALSE(w.state().PendingNoteIEN.isEmpty());
+    const std::string ien = w.state().PendingNoteIEN.toStdString();
+
+    child<QDateEdit>("dtpNextApp")->setDate(Today().addDays(28));
+    CopyLines({"Intake visit"}, child<QPlainTextEdit>("memNCom"));
+    boxes.answer(IDYES); // "Pending Consult(s)"
+    child<QPushButton>("btnComp")->click();
+
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "There are pending anticoagulation consults.\r\nDo you want to resolve with the same note?");
+    EXPECT_EQ(boxes.shown()[0].caption, "Pending Consult(s)");
+    EXPECT_EQ(sqlText("SELECT status FROM notes WHERE ien = " + ien), "signed");
+    EXPECT_FALSE(w.ProgramEnded()); // the consult panel waits for a choice
+    EXPECT_FALSE(child<QWidget>("pnlConsult")->isHidden());
+    auto *list = child<TWQListBox>("lbxConsult");
+    ASSERT_EQ(list->Items.Records(),
+              QStringList(
+                  {QString::fromStdString("ANTICOAGULATION CONSULT: Warfarin dosing after valve repair^" + valve),
+                   QString::fromStdString("ANTICOAGULATION CONSULT: Bridging plan before a colonoscopy^" + bridging)}));
+
+    list->setItemIndex(1);
+    boxes.answer(IDOK); // "Consult Complete"
+    child<QPushButton>("btnConsult")->click();
+
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].text, "Consult completed; alert sent.");
+    EXPECT_EQ(boxes.shown()[1].caption, "Consult Complete");
+    EXPECT_EQ(lastParams("BLIX CONCOMP"), (std::vector<std::string>{"literal\t" + bridging, "literal\t" + ien,
+                                                                    "literal\t" + w.state().UserDUZ.toStdString()}));
+    EXPECT_EQ(sqlText("SELECT status || '|' || note_ien || '|' || resolved_by FROM consults WHERE id = " + bridging),
+              "complete|" + ien + "|" + w.state().UserDUZ.toStdString());
+    EXPECT_EQ(sqlText("SELECT status || '|' || coalesce(note_ien, '') FROM consults WHERE id = " + valve), "pending|");
+    // The consult is completed with the note already signed.
+    const auto all = calls();
+    const auto sign = std::find(all.begin(), all.end(), "HOB SIGN RECORD");
+    const auto concomp = std::find(all.begin(), all.end(), "BLIX CONCOMP");
+    ASSERT_NE(concomp, all.end());
+    EXPECT_LT(sign - all.begin(), concomp - all.begin());
+    // The note is filed: closing asks nothing and deletes nothing.
+    EXPECT_TRUE(w.state().PendingNoteIEN.isEmpty());
+    EXPECT_EQ(callCount("HOB DELETE RECORD"), 0);
+    EXPECT_EQ(sqlText("SELECT status FROM notes WHERE ien = " + ien), "signed");
+}
+
 } // namespace
