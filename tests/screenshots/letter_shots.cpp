@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "DemoStartup.h"
 #include "Shots.h"
 #include "broker/BrokerSeams.h"
 #include "broker/CommandLine.h"
@@ -35,62 +36,6 @@
 #include "sim/SimServer.h"
 
 namespace {
-
-constexpr int Established = 101;
-constexpr char PharmacistCodes[] = "PHARM1234;PHARM.5678";
-
-// The window's start-up for the established patient against a fresh demonstration store.
-class LetterDemo {
-public:
-    explicit LetterDemo(Shots &shots) : m_shots(shots)
-    {
-        sim::DemoOptions options;
-        options.path = m_dir.filePath(QStringLiteral("demo.db")).toStdString();
-        options.variant = "standard";
-        sim::CreateDemoDatabase(options);
-        sim::ServerConfig config;
-        config.dbPath = options.path;
-        config.port = 0;
-        config.log = [](std::string_view) {};
-        m_server = std::make_unique<sim::SimServer>(config);
-        m_server->start();
-    }
-    ~LetterDemo()
-    {
-        m_window.reset();
-        StopIdleWatch();
-        SetIdleClock(nullptr);
-        FreeAppBroker();
-        ClearProgramArguments();
-        SetTerminateApplication({});
-        SetSignOnProcedure({});
-        m_server->stop();
-    }
-
-    TfrmZavuruzoredaz *start()
-    {
-        SetProgramArguments({QStringLiteral("S=127.0.0.1"), QStringLiteral("P=") + QString::number(m_server->port()),
-                             QStringLiteral("D=") + QString::number(Established)});
-        EnsureBroker();
-        AppBroker->AccessVerifyPreset = PharmacistCodes;
-        m_window = std::make_unique<TfrmZavuruzoredaz>();
-        m_window->FormCreate();
-        if (m_window->loadStage() != 99) {
-            m_shots.fail(QStringLiteral("the start-up for the letters ended at stage %1").arg(m_window->loadStage()));
-            return nullptr;
-        }
-        m_window->resize(1280, 900);
-        m_window->show();
-        QCoreApplication::processEvents();
-        return m_window.get();
-    }
-
-private:
-    Shots &m_shots;
-    QTemporaryDir m_dir;
-    std::unique_ptr<sim::SimServer> m_server;
-    std::unique_ptr<TfrmZavuruzoredaz> m_window;
-};
 
 template <typename T = QWidget> T *child(QWidget *w, const char *name)
 {
@@ -135,10 +80,15 @@ void savePdfPage(Shots &shots, const QString &pdfPath, const QString &name)
 
 void RenderLetters(Shots &shots)
 {
-    LetterDemo demo(shots);
-    TfrmZavuruzoredaz *w = demo.start();
-    if (!w)
+    DemoStartup demo;
+    TfrmZavuruzoredaz *w = demo.start(DemoEstablishedPatient);
+    if (!w) {
+        shots.fail(QStringLiteral("the start-up for the letters ended at stage %1").arg(demo.stage()));
         return;
+    }
+    w->resize(1280, 900);
+    w->show();
+    QCoreApplication::processEvents();
     QTemporaryDir pdfs;
     child<QTabWidget>(w, "pcMain")->setCurrentWidget(child(w, "tsExit"));
     // A return date two weeks ahead, on a weekday.
