@@ -27,7 +27,6 @@ public:
     using Clock = std::chrono::steady_clock;
     using Now = std::function<Clock::time_point()>;
 
-
     // now: the clock (the steady clock when empty).
     explicit SignOnThrottle(Now now = {}, SignOnLimits limits = {});
 

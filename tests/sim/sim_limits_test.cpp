@@ -17,11 +17,11 @@ namespace {
 
 const std::vector<std::string> InvalidPair = {"0", "0", "0", "Not a valid ACCESS CODE/VERIFY CODE pair.", "0", "0"};
 const std::vector<std::string> ClosedAfterThree = {
-    "", "1", "0", "Too many invalid ACCESS CODE/VERIFY CODE pairs. The connection has been closed; sign on again.",
+    "",  "1", "0", "Too many invalid ACCESS CODE/VERIFY CODE pairs. The connection has been closed; sign on again.",
     "0", "0"};
 const std::vector<std::string> NotChecked = {
-    "", "1", "0", "Too many invalid sign-on attempts from this workstation. Wait a minute, then sign on again.", "0",
-    "0"};
+    "",  "1", "0", "Too many invalid sign-on attempts from this workstation. Wait a minute, then sign on again.",
+    "0", "0"};
 
 std::string perAddressRefusal(const std::string &address, int count)
 {
@@ -263,10 +263,9 @@ TEST(SimSignOnThrottle, AnAddressWithFiveFailuresIsAnsweredSixTimesAMinute)
     for (const std::string &line : server.logLines()) {
         for (const char *code : {"PHARM1234", "WRONG.", "PHARM.5678", "NURSE"})
             EXPECT_EQ(line.find(code), std::string::npos) << line;
-        notChecked += line.find("sign-on attempt from 127.0.0.1 not checked: too many invalid attempts") !=
-                              std::string::npos
-                          ? 1
-                          : 0;
+        notChecked +=
+            line.find("sign-on attempt from 127.0.0.1 not checked: too many invalid attempts") != std::string::npos ? 1
+                                                                                                                    : 0;
     }
     EXPECT_EQ(notChecked, 2);
 }

@@ -66,8 +66,8 @@ TEST(SimLog, TheFileIsRotatedBeforeItGrowsPastItsSize)
     }
     // Three lines fill a file of 100 bytes; the fourth begins a new one.
     EXPECT_EQ(fileText(path), "line 9" + std::string(23, '.') + "\n");
-    EXPECT_EQ(fileText(path + ".1"), "line 6" + std::string(23, '.') + "\nline 7" + std::string(23, '.') +
-                                         "\nline 8" + std::string(23, '.') + "\n");
+    EXPECT_EQ(fileText(path + ".1"), "line 6" + std::string(23, '.') + "\nline 7" + std::string(23, '.') + "\nline 8" +
+                                         std::string(23, '.') + "\n");
     {
         // Opened again, it goes on from the size it has; a line longer than
         // a whole file is cut.
