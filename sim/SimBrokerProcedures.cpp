@@ -4,6 +4,7 @@
 #include "sim/SimLog.h"
 #include "sim/SimSecrets.h"
 #include "sim/SimText.h"
+#include "sim/SimThrottle.h"
 
 #include <optional>
 #include <stdexcept>
@@ -15,6 +16,8 @@ constexpr int MinVerifyLength = 8;
 constexpr int MaxVerifyLength = 20;
 constexpr int VerifyHistoryDepth = 5;
 constexpr int HandleTokenMinutes = 5;
+// Invalid pairs on one connection before the server refuses it and closes.
+constexpr int InvalidPairsPerConnection = 3;
 
 std::optional<std::string> decipher(const Session &s, const std::string &text)
 {
@@ -93,6 +96,8 @@ void beginSession(Session &s, std::int64_t duz)
     s.context.clear();
     s.division = s.db.queryText("SELECT division FROM user_divisions WHERE duz = ? AND is_default = 1", {duz})
                      .value_or(std::string());
+    // A user of several divisions works in one only after choosing it.
+    s.divisionChosen = s.db.queryInt("SELECT count(*) FROM user_divisions WHERE duz = ?", {duz}).value_or(0) <= 1;
 }
 
 // ---- ZPQ ------------------------------------------------------------------------
@@ -100,6 +105,8 @@ void beginSession(Session &s, std::int64_t duz)
 Reply createContext(Session &s, const Params &p)
 {
     const auto name = decipher(s, ParamText(p, 0));
+    if (s.signedOn())
+        s.signOnFinished = true;
     if (name && name->empty()) {
         s.context.clear();
         return Reply::line("0");
@@ -108,6 +115,13 @@ Reply createContext(Session &s, const Params &p)
     if (!s.signedOn()) {
         s.context.clear();
         return Reply::refuse("The connection is not signed on and does not have access to option " + shown + ".");
+    }
+    if (!s.divisionChosen) {
+        s.context.clear();
+        return Reply::refuse("User " + userName(s.db, s.duz) +
+                             " has not selected a division and does not have access "
+                             "to option " +
+                             shown + ".");
     }
     const bool allowed =
         name && s.db.queryInt("SELECT 1 FROM user_contexts WHERE duz = ? AND context = ?", {s.duz, *name});
@@ -168,9 +182,38 @@ Reply introMessage(Session &s, const Params &)
     return r;
 }
 
+// The answer that refuses a sign-on outright and ends the connection.
+Reply refuseAndClose(Session &s, std::string reason)
+{
+    s.closeAfterReply = true;
+    return avAnswer("", true, false, std::move(reason));
+}
+
+// Counts an invalid pair on this connection and from its address, and logs
+// it (never the codes). The third on one connection ends it.
+Reply invalidPair(Session &s)
+{
+    ++s.invalidSignOns;
+    const int fromAddress = s.throttle ? s.throttle->recordFailure(s.peerAddress) : s.invalidSignOns;
+    LogLine(s.config, "sign-on with invalid codes from " + s.peerAddress + " (" + std::to_string(s.invalidSignOns) +
+                          " on this connection, " + std::to_string(fromAddress) + " from this address)");
+    if (s.invalidSignOns >= InvalidPairsPerConnection) {
+        LogLine(s.config, "connection from " + s.peerAddress + " closed after " + std::to_string(s.invalidSignOns) +
+                              " invalid sign-on attempts");
+        return refuseAndClose(s, "Too many invalid ACCESS CODE/VERIFY CODE pairs. The connection has been closed; "
+                                 "sign on again.");
+    }
+    return avAnswer("0", false, false, "Not a valid ACCESS CODE/VERIFY CODE pair.");
+}
+
 Reply avCode(Session &s, const Params &p)
 {
     const std::string arg = ParamText(p, 0);
+    if (s.throttle && !s.throttle->admit(s.peerAddress)) {
+        LogLine(s.config, "sign-on attempt from " + s.peerAddress + " not checked: too many invalid attempts");
+        return refuseAndClose(s, "Too many invalid sign-on attempts from this workstation. Wait a minute, then "
+                                 "sign on again.");
+    }
     // A sign-on handle: used once, within its time.
     if (!arg.empty()) {
         Transaction tx(s.db);
@@ -186,19 +229,16 @@ Reply avCode(Session &s, const Params &p)
             }
         }
     }
-    const std::string invalid = "Not a valid ACCESS CODE/VERIFY CODE pair.";
     const auto codes = decipher(s, arg);
     if (!codes)
-        return avAnswer("0", false, false, invalid);
+        return invalidPair(s);
     const std::size_t semi = codes->find(';');
     const std::string access = codes->substr(0, semi);
     const std::string verify = semi == std::string::npos ? std::string() : codes->substr(semi + 1);
     const auto duz = access.empty() ? std::nullopt : userByAccessCode(s.db, access);
     const auto user = duz ? loadUser(s.db, *duz) : std::nullopt;
-    if (!user || !CodeMatches(verify, user->verifySalt, user->verifyHash)) {
-        LogLine(s.config, "sign-on with invalid codes from " + s.peerAddress);
-        return avAnswer("0", false, false, invalid);
-    }
+    if (!user || !CodeMatches(verify, user->verifySalt, user->verifyHash))
+        return invalidPair(s);
     if (user->refused) {
         // Line 0 empty rather than "0": a silent sign-on then reports the
         // server's text (line 3) instead of "invalid codes".
@@ -321,8 +361,10 @@ Reply divisionSet(Session &s, const Params &p)
                                   "AND d.active = 1",
                                   {s.duz, number})
                         .has_value();
-    if (ok)
+    if (ok) {
         s.division = number;
+        s.divisionChosen = true;
+    }
     return Reply::line(ok ? "1" : "0");
 }
 

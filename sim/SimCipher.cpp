@@ -106,6 +106,10 @@ std::optional<std::string> CodeCipher::decipher(std::string_view code) const
     const int codedRow = static_cast<unsigned char>(code.back()) - FirstRowChar;
     if (plainRow < 0 || plainRow >= RowCount || codedRow < 0 || codedRow >= RowCount)
         return std::nullopt;
+    // The encipherer always draws a second row unlike the first; equal row
+    // characters mean the text was never enciphered.
+    if (plainRow == codedRow)
+        return std::nullopt;
     const std::string &plain = m_rows[static_cast<std::size_t>(plainRow)];
     const auto &position = m_position[static_cast<std::size_t>(codedRow)];
     std::string text(code.substr(1, code.size() - 2));

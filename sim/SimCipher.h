@@ -34,8 +34,9 @@ public:
     static const CodeCipher &builtIn();
 
     // The text of an enciphered code, or nullopt when the code is shorter than
-    // its two row characters or either of them is not a row character (codes
-    // 32 to 51). Characters outside the alphabet pass through unchanged.
+    // its two row characters, either of them is not a row character (codes
+    // 32 to 51), or both name the same row (an enciphered code always uses
+    // two rows). Characters outside the alphabet pass through unchanged.
     std::optional<std::string> decipher(std::string_view code) const;
 
     const std::string &row(int index) const { return m_rows[static_cast<std::size_t>(index)]; }

@@ -31,12 +31,20 @@ std::string UsageText()
            "  tandeo-sim --db PATH [--port N] [--listen ADDR] [--today YYYY-MM-DD]\n"
            "             [--short-date-format FORMAT] [--identity-signon] [--callback-only]\n"
            "             [--cipher-table FILE] [--broker-timeout SECONDS]\n"
+           "             [--idle-margin SECONDS] [--signon-window SECONDS]\n"
+           "             [--max-connections N] [--max-per-address N]\n"
+           "             [--log FILE] [--log-max-bytes N]\n"
            "  tandeo-sim --create-demo PATH [--variant NAME] [--today YYYY-MM-DD]\n"
            "             [--short-date-format FORMAT] [--identity TEXT] [--force]\n"
            "\n"
            "Serving: listens on ADDR (default 127.0.0.1) port N (default 9200; 0 picks a free\n"
            "port). The first line of output is the port. --today pins the server's date;\n"
            "dates on the wire use FORMAT (default MM/dd/yy).\n"
+           "A signed-on connection without requests for the broker time-out (default 180)\n"
+           "plus the idle margin (default 60) is closed; before sign-on is finished the\n"
+           "sign-on window (default 900) applies. At most N connections are served\n"
+           "(default 64), at most N from one address (default 16). The log goes to FILE,\n"
+           "kept below N bytes (default 8388608) by moving it to FILE.1; else to stderr.\n"
            "Demo: creates a fresh store and prints its sign-on codes. Variants: standard,\n"
            "no-clinics, no-indications, no-new-patients.\n";
 }
@@ -129,6 +137,26 @@ CommandLine ParseCommandLine(const std::vector<std::string> &args)
         } else if (name == "--broker-timeout") {
             if (!value(v) || !parseInt(v, 1, 86400, cl.server.brokerTimeoutSeconds))
                 return fail("--broker-timeout needs a number of seconds");
+        } else if (name == "--idle-margin" || name == "--signon-window") {
+            int seconds = 0;
+            if (!value(v) || !parseInt(v, name == "--idle-margin" ? 0 : 1, 86400, seconds))
+                return fail(name + " needs a number of seconds");
+            (name == "--idle-margin" ? cl.server.idleMargin : cl.server.signOnWindow) = std::chrono::seconds(seconds);
+        } else if (name == "--max-connections") {
+            if (!value(v) || !parseInt(v, 1, 10000, cl.server.maxConnections))
+                return fail("--max-connections needs a number from 1 to 10000");
+        } else if (name == "--max-per-address") {
+            if (!value(v) || !parseInt(v, 1, 10000, cl.server.maxConnectionsPerAddress))
+                return fail("--max-per-address needs a number from 1 to 10000");
+        } else if (name == "--log") {
+            if (!value(v) || v.empty())
+                return fail("--log needs a file");
+            cl.server.logPath = v;
+        } else if (name == "--log-max-bytes") {
+            int bytes = 0;
+            if (!value(v) || !parseInt(v, 4096, 999999999, bytes))
+                return fail("--log-max-bytes needs a number from 4096 to 999999999");
+            cl.server.logMaxBytes = static_cast<std::size_t>(bytes);
         } else {
             return fail("unknown option \"" + args[i] + "\"");
         }

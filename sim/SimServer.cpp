@@ -6,10 +6,12 @@
 #include "sim/SimProcedures.h"
 #include "sim/SimResponse.h"
 #include "sim/SimSchema.h"
+#include "sim/SimThrottle.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -27,6 +29,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int SendTimeoutMs = 30000;
 constexpr int CallbackConnectTimeoutMs = 5000;
+// Unreadable requests in a row (incomplete or broken) that end a connection:
+// the client itself gives up after four answers "U411".
+constexpr int UnreadableRequestsInARow = 4;
 
 std::string errnoText(const char *what)
 {
@@ -125,6 +130,22 @@ int connectBack(const std::string &address, int port)
     return fd;
 }
 
+// Turns a new connection away with the reason as a server error, which the
+// client shows: written at once (a fresh socket takes a short answer without
+// waiting), then the connection is closed without waiting for the client.
+void refuseConnection(int fd, const std::string &reason)
+{
+    const std::string answer = WriteReply(Reply::error(reason));
+    [[maybe_unused]] const ssize_t sent = ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(fd, SHUT_WR);
+    // Bytes the client has sent already would make the close a reset that
+    // can overtake the answer: read them first.
+    char buf[4096];
+    while (::recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0) {
+    }
+    ::close(fd);
+}
+
 } // namespace
 
 // One client connection: its socket (replaced by the callback socket in that
@@ -136,6 +157,7 @@ struct SimServer::Connection {
     std::atomic<int> fd{-1};
     std::thread thread;
     std::atomic<bool> finished{false};
+    std::string address; // the client's address, for the limit per address
 
     int socket() const { return fd; }
     void replace(int newFd)
@@ -153,7 +175,10 @@ struct SimServer::Connection {
     }
 };
 
-SimServer::SimServer(ServerConfig config) : m_config(std::move(config)) {}
+SimServer::SimServer(ServerConfig config)
+    : m_config(std::move(config)), m_throttle(std::make_unique<SignOnThrottle>(m_config.signOnClock))
+{
+}
 
 SimServer::~SimServer()
 {
@@ -165,6 +190,12 @@ void SimServer::start()
     {
         Db db(m_config.dbPath, Db::OpenMode::ExistingOnly);
         CheckSchema(db);
+    }
+    if (!m_config.log && !m_config.logPath.empty()) {
+        std::FILE *f = std::fopen(m_config.logPath.c_str(), "ab");
+        if (!f)
+            throw std::runtime_error(errnoText(("log file " + m_config.logPath).c_str()));
+        std::fclose(f);
     }
     m_cipher =
         m_config.cipherTablePath.empty() ? CodeCipher::builtIn() : CodeCipher::fromFile(m_config.cipherTablePath);
@@ -257,6 +288,34 @@ void SimServer::reapFinished()
             c->thread.join();
 }
 
+std::string SimServer::admissionRefusal(const std::string &address) const
+{
+    int all = 0;
+    int fromAddress = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto &c : m_connections) {
+            if (c->finished)
+                continue;
+            ++all;
+            fromAddress += c->address == address ? 1 : 0;
+        }
+    }
+    if (fromAddress >= m_config.maxConnectionsPerAddress)
+        return "This workstation (" + address + ") already has " + std::to_string(fromAddress) +
+               " connections to the server. Close one of its sessions, then try again.";
+    if (all >= m_config.maxConnections)
+        return "The server is serving as many connections as it can (" + std::to_string(all) + "). Try again later.";
+    return {};
+}
+
+std::chrono::milliseconds SimServer::idleLimit(const Session &session) const
+{
+    if (session.signedOn() && session.signOnFinished)
+        return std::chrono::seconds(m_config.brokerTimeoutSeconds) + m_config.idleMargin;
+    return m_config.signOnWindow;
+}
+
 void SimServer::acceptLoop()
 {
     for (;;) {
@@ -274,15 +333,17 @@ void SimServer::acceptLoop()
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
-        if (connectionCount() >= m_config.maxConnections) {
-            LogLine(m_config, "connection from " + peerOf(fd) + " refused: too many connections");
-            ::close(fd);
+        const std::string address = peerAddressOf(fd);
+        if (const std::string refusal = admissionRefusal(address); !refusal.empty()) {
+            LogLine(m_config, "connection from " + peerOf(fd) + " refused: " + refusal);
+            refuseConnection(fd, refusal);
             continue;
         }
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         auto conn = std::make_shared<Connection>();
         conn->fd = fd;
+        conn->address = address;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_connections.push_back(conn);
@@ -293,8 +354,10 @@ void SimServer::acceptLoop()
             } catch (const std::exception &e) {
                 LogLine(m_config, std::string("connection ended by an error: ") + e.what());
             }
-            conn->replace(-1);
+            // Counted as ended before the socket closes, so that a client that
+            // sees the close can connect again at once within the limits.
             conn->finished = true;
+            conn->replace(-1);
         });
     }
 }
@@ -305,12 +368,27 @@ void SimServer::serve(const std::shared_ptr<Connection> &conn)
     LogLine(m_config, "connection from " + peer);
     Db db(m_config.dbPath, Db::OpenMode::ExistingOnly);
     Session session(m_config, *m_cipher, db, m_port);
-    session.peerAddress = peerAddressOf(conn->socket());
+    session.peerAddress = conn->address;
+    session.throttle = m_throttle.get();
 
     std::string buffer;
     bool parseDue = false;
     std::optional<Clock::time_point> partialSince;
     auto idleSince = Clock::now();
+    int unreadableInARow = 0;
+    // Answers "U411" to a request that could not be read; false when the
+    // connection is to end (the answer could not be sent, or this was one
+    // unreadable request too many).
+    auto answerUnreadable = [&](int fd) {
+        if (!sendAll(fd, WriteUnreadable()))
+            return false;
+        if (++unreadableInARow < UnreadableRequestsInARow)
+            return true;
+        LogLine(m_config, std::to_string(unreadableInARow) + " unreadable requests in a row from " + peer +
+                              "; connection closed");
+        drainAndClose(fd);
+        return false;
+    };
     char chunk[65536];
 
     for (;;) {
@@ -319,18 +397,19 @@ void SimServer::serve(const std::shared_ptr<Connection> &conn)
             return;
         // Wait for bytes, no longer than the partial-request or idle limit.
         const auto now = Clock::now();
-        const auto limit = partialSince ? *partialSince + std::chrono::seconds(m_config.partialRequestSeconds)
-                                        : idleSince + std::chrono::seconds(m_config.idleSeconds);
+        const auto limit = partialSince ? *partialSince + m_config.partialRequestLimit : idleSince + idleLimit(session);
         if (now >= limit) {
             if (partialSince) {
                 LogLine(m_config, "incomplete request from " + peer + " dropped");
                 buffer.clear();
                 partialSince.reset();
-                if (!sendAll(fd, WriteUnreadable()))
+                idleSince = now;
+                if (!answerUnreadable(fd))
                     return;
                 continue;
             }
-            LogLine(m_config, "idle connection from " + peer + " closed");
+            LogLine(m_config, std::string("idle connection from ") + peer + " closed" +
+                                  (session.signOnFinished ? "" : " before it had finished signing on"));
             return;
         }
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(limit - now).count();
@@ -371,10 +450,11 @@ void SimServer::serve(const std::shared_ptr<Connection> &conn)
             buffer.erase(0, pr.consumed);
             if (pr.status == ParseStatus::Malformed) {
                 LogLine(m_config, "malformed request from " + peer + " (" + pr.problem + ")");
-                if (!sendAll(fd, WriteUnreadable()))
+                if (!answerUnreadable(fd))
                     return;
                 continue;
             }
+            unreadableInARow = 0;
             const SimRequest &req = pr.request;
             if (req.kind == RequestKind::Connect) {
                 if (req.protocol == WireProtocol::Single && m_config.callbackOnly) {
@@ -412,6 +492,10 @@ void SimServer::serve(const std::shared_ptr<Connection> &conn)
             }
             if (!sendAll(fd, WriteReply(Dispatch(session, req))))
                 return;
+            if (session.closeAfterReply) {
+                drainAndClose(fd);
+                return;
+            }
         }
         if (buffer.empty())
             partialSince.reset();

@@ -7,6 +7,7 @@
 #include "sim/SimConfig.h"
 
 #include <atomic>
+#include <chrono>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,9 @@
 #include <thread>
 
 namespace sim {
+
+class SignOnThrottle;
+struct Session;
 
 class SimServer {
 public:
@@ -40,6 +44,11 @@ private:
     void acceptLoop();
     void serve(const std::shared_ptr<Connection> &conn);
     void reapFinished();
+    // Connection limits: the reason a new connection from address is turned
+    // away, empty when it may be served.
+    std::string admissionRefusal(const std::string &address) const;
+    // How long the connection may stay without a request as it stands.
+    std::chrono::milliseconds idleLimit(const Session &session) const;
 
     ServerConfig m_config;
     std::optional<CodeCipher> m_cipher;
@@ -50,6 +59,7 @@ private:
     std::thread m_acceptThread;
     mutable std::mutex m_mutex;
     std::list<std::shared_ptr<Connection>> m_connections;
+    std::unique_ptr<SignOnThrottle> m_throttle;
 };
 
 } // namespace sim

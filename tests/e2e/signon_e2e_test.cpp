@@ -221,10 +221,15 @@ TEST_F(SignonSimTest, RefusedDivisionStillCompletesWithInvalidDivisionAndUserInf
         list->setCurrentItem(found[0]);
         ChildNamed<QPushButton>(f, "btnOK")->click();
     });
-    ASSERT_TRUE(connectToSim());
+    // Signed on, but with no division chosen the server refuses the
+    // application context.
+    EXPECT_FALSE(connectToSim());
+    EXPECT_TRUE(AppBroker->Connected());
     EXPECT_EQ(AppBroker->LogIn.FailureText, "Invalid Division");
     EXPECT_EQ(AppBroker->UserInfo.Lines, before.Lines);
     EXPECT_EQ(Piece(AppBroker->UserInfo.Division(), '^', 1), "500");
+    EXPECT_NE(logIndexOf("rpc=\"ZPQ CREATE CONTEXT\" params=1 refused", logIndexOf("rpc=\"ZES DIVISION SET\"")),
+              std::string::npos);
 }
 
 TEST_F(SignonSimTest, UserIdentifiedBySetupSkipsTheWindowAndTheCodeCheck)

@@ -44,9 +44,16 @@ std::string entryValue(const std::string &v)
     return v.empty() ? std::string("\x01") : v;
 }
 
-int openSocket(int port)
+int openSocket(int port, const std::string &sourceAddress)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    ::inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&source), sizeof source) != 0) {
+        ::close(fd);
+        return -1;
+    }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -180,7 +187,9 @@ std::vector<std::string> RawResponse::lines() const
     }
 }
 
-RawClient::RawClient(int port) : m_fd(openSocket(port)), m_port(port) {}
+RawClient::RawClient(int port, const std::string &sourceAddress) : m_fd(openSocket(port, sourceAddress)), m_port(port)
+{
+}
 
 RawClient::~RawClient()
 {
@@ -322,11 +331,14 @@ std::vector<std::string> SignOn(RawClient &c, const std::string &access, const s
     return c.lines("ZES AV CODE", {TestParam::lit(Enc(access + ";" + verify))});
 }
 
-void SignOnWithContext(RawClient &c, const std::string &access, const std::string &verify)
+void SignOnWithContext(RawClient &c, const std::string &access, const std::string &verify, const std::string &division)
 {
     const auto av = SignOn(c, access, verify);
     ASSERT_FALSE(av.empty());
     ASSERT_NE(av[0], "0") << "sign-on refused for " << access;
+    if (!division.empty()) {
+        ASSERT_EQ(c.lines("ZES DIVISION SET", {TestParam::lit(division)}), std::vector<std::string>{"1"});
+    }
     const RawResponse ctx = c.call("ZPQ CREATE CONTEXT", {TestParam::lit(Enc(sim::AnticoagulationContext))});
     ASSERT_EQ(ctx.security, "");
     ASSERT_EQ(ctx.data, "1");

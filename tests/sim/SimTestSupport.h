@@ -52,7 +52,9 @@ class RawClient {
 public:
     enum class Protocol { Single, Callback };
 
-    explicit RawClient(int port);
+    // Connects from sourceAddress (any address of 127/8 on loopback), so
+    // that a test can play several workstations.
+    explicit RawClient(int port, const std::string &sourceAddress = "127.0.0.1");
     ~RawClient();
     RawClient(const RawClient &) = delete;
     RawClient &operator=(const RawClient &) = delete;
@@ -90,8 +92,10 @@ std::string Enc(const std::string &text);
 
 // "ZES SIGNON SETUP" and "ZES AV CODE" with the codes; returns the AV lines.
 std::vector<std::string> SignOn(RawClient &c, const std::string &access, const std::string &verify);
-// Sign-on as above, then the anticoagulation context; fails the test otherwise.
-void SignOnWithContext(RawClient &c, const std::string &access, const std::string &verify);
+// Sign-on as above, the division when one is given, then the
+// anticoagulation context; fails the test otherwise.
+void SignOnWithContext(RawClient &c, const std::string &access, const std::string &verify,
+                       const std::string &division = {});
 
 // A fresh copy of a demo store of the given variant, made for TestToday.
 class DemoStore {

@@ -68,15 +68,17 @@ TEST(SimCipher, DecipherUndoesHandEncipheredCodes)
     }
 }
 
-TEST(SimCipher, RefusesCodesWithoutTwoRowCharacters)
+TEST(SimCipher, RefusesCodesWithoutTwoDifferentRowCharacters)
 {
-    // Row characters are the codes 32 (" ", row 0) to 51 ("3", row 19).
+    // Row characters are the codes 32 (" ", row 0) to 51 ("3", row 19); an
+    // enciphered code always names two different rows.
     for (const std::string &code : {std::string(), std::string(" "), std::string("4abc "), std::string(" abc4"),
                                     std::string("\x1f"
                                                 "abc "),
-                                    std::string("PHARM1234;PHARM.5678")})
+                                    std::string("PHARM1234;PHARM.5678"), std::string("33"), std::string("  "),
+                                    std::string("3abc3"), std::string(" PHARM1234;PHARM.5678 ")})
         EXPECT_EQ(CodeCipher::builtIn().decipher(code), std::nullopt) << code;
-    EXPECT_EQ(CodeCipher::builtIn().decipher("33"), "");
+    EXPECT_EQ(CodeCipher::builtIn().decipher("23"), "");
 }
 
 // The client's cipher and the server's meet here only through the table file

@@ -54,7 +54,8 @@ TEST(SimRobustness, AMalformedRequestLeavesOtherClientsIntact)
 
 TEST(SimRobustness, AnIncompleteRequestIsAnsweredUnreadableInTime)
 {
-    ServerFixture server("standard", [](sim::ServerConfig &c) { c.partialRequestSeconds = 1; });
+    ServerFixture server("standard",
+                         [](sim::ServerConfig &c) { c.partialRequestLimit = std::chrono::milliseconds(200); });
     RawClient c(server.port());
     c.connectSingle();
     c.sendRaw(SingleCall("ZPQ IM HERE", {}).substr(0, 12));

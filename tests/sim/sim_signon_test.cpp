@@ -281,7 +281,7 @@ TEST(SimAccess, SecurityKeysOfTheUsers)
                                            {"DOCTOR1234", "DOCTOR.5678", "WQES", "1"}}) {
         RawClient c(server.port());
         c.connectSingle();
-        SignOnWithContext(c, k.access, k.verify);
+        SignOnWithContext(c, k.access, k.verify, k.access == std::string("DOCTOR1234") ? "500" : "");
         EXPECT_EQ(c.lines("WQWU HASKEY", {TestParam::lit(k.key)}), std::vector<std::string>{k.held})
             << k.access << " " << k.key;
     }

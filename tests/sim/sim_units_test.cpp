@@ -77,11 +77,27 @@ TEST(SimOptions, ReadsTheCommandLine)
     EXPECT_TRUE(serve.server.callbackOnly);
     EXPECT_EQ(serve.server.brokerTimeoutSeconds, 20);
 
+    const CommandLine limits =
+        sim::ParseCommandLine({"--db", "x.db", "--idle-margin", "0", "--signon-window=120", "--max-connections", "200",
+                               "--max-per-address", "64", "--log", "sim.log", "--log-max-bytes", "65536"});
+    ASSERT_EQ(limits.mode, CommandLine::Mode::Serve) << limits.error;
+    EXPECT_EQ(limits.server.idleMargin, std::chrono::seconds(0));
+    EXPECT_EQ(limits.server.signOnWindow, std::chrono::seconds(120));
+    EXPECT_EQ(limits.server.maxConnections, 200);
+    EXPECT_EQ(limits.server.maxConnectionsPerAddress, 64);
+    EXPECT_EQ(limits.server.logPath, "sim.log");
+    EXPECT_EQ(limits.server.logMaxBytes, 65536u);
+
     const CommandLine defaults = sim::ParseCommandLine({"--db", "x.db"});
     EXPECT_EQ(defaults.server.port, 9200);
     EXPECT_EQ(defaults.server.listenAddress, "127.0.0.1");
     EXPECT_FALSE(defaults.server.dates.fixedToday.has_value());
     EXPECT_FALSE(defaults.server.identitySignOn);
+    EXPECT_EQ(defaults.server.idleMargin, std::chrono::seconds(60));
+    EXPECT_EQ(defaults.server.signOnWindow, std::chrono::minutes(15));
+    EXPECT_EQ(defaults.server.maxConnections, 64);
+    EXPECT_EQ(defaults.server.maxConnectionsPerAddress, 16);
+    EXPECT_EQ(defaults.server.logPath, "");
 
     const CommandLine demo = sim::ParseCommandLine({"--create-demo", "d.db", "--variant", "no-clinics", "--force"});
     ASSERT_EQ(demo.mode, CommandLine::Mode::CreateDemo);
@@ -106,6 +122,12 @@ TEST(SimOptions, RefusesBadCommandLinesWithAReason)
              {{"--db", "a", "--today", "2024-13-01"}, "--today needs a date YYYY-MM-DD, not \"2024-13-01\""},
              {{"--db", "a", "--short-date-format", "HH:mm"},
               "--short-date-format \"HH:mm\" does not give day, month and year"},
+             {{"--db", "a", "--signon-window", "0"}, "--signon-window needs a number of seconds"},
+             {{"--db", "a", "--idle-margin", "-5"}, "--idle-margin needs a number of seconds"},
+             {{"--db", "a", "--max-per-address", "0"}, "--max-per-address needs a number from 1 to 10000"},
+             {{"--db", "a", "--max-connections"}, "--max-connections needs a number from 1 to 10000"},
+             {{"--db", "a", "--log="}, "--log needs a file"},
+             {{"--db", "a", "--log-max-bytes", "100"}, "--log-max-bytes needs a number from 4096 to 999999999"},
              {{"--db", "a", "--verbose"}, "unknown option \"--verbose\""},
              {{"--db", "a", "--force=yes"}, "unknown option \"--force=yes\""}}) {
         const CommandLine cl = sim::ParseCommandLine(c.args);
