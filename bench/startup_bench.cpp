@@ -2,6 +2,8 @@
 // with its floor (bench/floor/bare_window: a bare Qt window), in one run:
 //
 //   startup_bench [--sim PATH] [--floor PATH] [--runs N] [--platform offscreen]
+//   startup_bench --make-db PATH [--sim PATH]   (the database alone, for profiling a child:
+//                                                 startup_bench --child --port N --dfn 110)
 //
 // Every measured run is a fresh process. The child of this program does what
 // the program entry does (the application object, the splash, the main window
@@ -330,8 +332,12 @@ int runParent(int argc, char **argv)
         return 2;
     }
 
+    QString makeOnly;
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == "--make-db")
+            makeOnly = args[i + 1];
     QTemporaryDir dir;
-    const QString db = dir.filePath("demo.db");
+    const QString db = makeOnly.isEmpty() ? dir.filePath("demo.db") : makeOnly;
     QProcess create;
     create.start(simPath, {"--create-demo", db});
     if (!create.waitForFinished(60000) || create.exitCode() != 0) {
@@ -343,6 +349,8 @@ int runParent(int argc, char **argv)
         std::fprintf(stderr, "startup_bench: cannot add the thirty-year patient\n");
         return 1;
     }
+    if (!makeOnly.isEmpty())
+        return 0;
 
     // The display: our own Xvfb on the first free display number it finds.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -419,10 +427,10 @@ int runParent(int argc, char **argv)
             Run run;
             run.paintMs = double(v.at("painted_ns") - startAt) / 1e6;
             run.peakKb = long(v.at("peak_kb"));
+            run.cpuMs = double(v.at("cpu_ns")) / 1e6;
             if (!floor) {
                 run.startupMs = double(v.at("done_ns") - v.at("create_ns")) / 1e6;
                 run.startupCpuMs = double(v.at("cpu_create_ns")) / 1e6;
-                run.cpuMs = double(v.at("cpu_ns")) / 1e6;
                 run.waitMs = double(v.at("wait_ns")) / 1e6;
                 run.calls = v.at("calls");
             }
@@ -444,7 +452,7 @@ int runParent(int argc, char **argv)
                 "wait: time from each call's request to its answer; peak: peak resident memory\n\n");
     std::printf("%-18s %11s %17s %8s %11s %8s %8s %9s %6s\n", "run", "paint ms", "(min .. max)", "cpu ms",
                 "start-up ms", "its cpu", "wait ms", "peak MB", "calls");
-    std::map<std::string, double> paint, peak;
+    std::map<std::string, double> paint, peak, cpu;
     for (const Subject &s : subjects) {
         const auto &list = results[s.label];
         std::vector<double> p, c, su, sc, w, m;
@@ -458,6 +466,7 @@ int runParent(int argc, char **argv)
         }
         paint[s.label] = median(p);
         peak[s.label] = median(m);
+        cpu[s.label] = median(c);
         std::printf("%-18s %11.1f  (%6.1f .. %6.1f) %8.1f %11.1f %8.1f %8.1f %9.1f %6lld\n", s.label, median(p),
                     *std::min_element(p.begin(), p.end()), *std::max_element(p.begin(), p.end()), median(c), median(su),
                     median(sc), median(w), median(m), list.front().calls);
@@ -474,7 +483,9 @@ int runParent(int argc, char **argv)
         {"thirty-year / two-year", paint["thirty-year (110)"] / paint["two-year (101)"], 1.5},
         {"peak memory thirty-year / floor", peak["thirty-year (110)"] / peak["floor (bare)"], 2.0},
     };
-    std::printf("\n");
+    std::printf("\nCPU time to the first paint, two-year / floor: %.2f (not a target: the part of the wall\n"
+                "time that is the client's own work)\n\n",
+                cpu["two-year (101)"] / cpu["floor (bare)"]);
     bool met = true;
     for (const Ratio &r : ratios) {
         const bool ok = r.value <= r.target;

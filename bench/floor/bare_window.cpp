@@ -38,9 +38,10 @@ private:
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("painted_ns=%lld peak_kb=%ld\n",
+        auto ns = [](const timeval &t) { return (long long)t.tv_sec * 1000000000 + (long long)t.tv_usec * 1000; };
+        std::printf("painted_ns=%lld peak_kb=%ld cpu_ns=%lld\n",
                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-                    usage.ru_maxrss);
+                    usage.ru_maxrss, ns(usage.ru_utime) + ns(usage.ru_stime));
         std::fflush(stdout);
         m_window->close();
         QCoreApplication::quit();
