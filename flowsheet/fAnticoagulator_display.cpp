@@ -2,6 +2,7 @@
 // last-INR colours, the new-patient panel and the percent-in-goal and show-rate groups.
 #include "flowsheet/fAnticoagulator.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QChartView>
@@ -12,6 +13,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextCursor>
 
@@ -104,10 +106,19 @@ QString TfrmZavuruzoredaz::LoadFlowsheet(const QStringList &lines)
     grid->setUpdatesEnabled(false);
     grid->clearContents();
     grid->setColumnCount(FlowsheetColumnCount);
-    grid->setRowCount(int(load.GridRows.size()));
-    for (int r = 0; r < int(load.GridRows.size()); ++r)
-        for (int c = 0; c < FlowsheetColumnCount; ++c)
-            grid->setItem(r, c, new QTableWidgetItem(load.GridRows[size_t(r)][size_t(c)]));
+    const int rows = int(load.GridRows.size());
+    grid->setRowCount(rows);
+    // The view hears of the new cells once, for the whole grid, rather than
+    // once per cell: that notice per cell cost more than the cells themselves.
+    QAbstractItemModel *cells = grid->model();
+    {
+        const QSignalBlocker quiet(cells);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < FlowsheetColumnCount; ++c)
+                grid->setItem(r, c, new QTableWidgetItem(load.GridRows[size_t(r)][size_t(c)]));
+    }
+    if (rows > 0)
+        emit cells->dataChanged(cells->index(0, 0), cells->index(rows - 1, FlowsheetColumnCount - 1));
     QStringList headings;
     for (const QString &heading : kGridHeadings)
         headings << heading;

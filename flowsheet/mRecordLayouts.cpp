@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 #include "common/ShortDate.h"
 #include "common/WQFn.h"
@@ -15,6 +16,30 @@ QString P(const QString &line, int n)
 {
     return CaretPiece(line, n);
 }
+
+// A line split at its carets once, so that reading many of its fields costs
+// one pass over the line rather than one pass per field. field(n) answers
+// what CaretPiece(line, n) answers.
+class CaretFields {
+public:
+    explicit CaretFields(const QString &line)
+    {
+        qsizetype from = 0;
+        for (qsizetype at; (at = line.indexOf(kCaret, from)) >= 0; from = at + 1)
+            m_pieces.push_back(QStringView(line).mid(from, at - from));
+        m_pieces.push_back(QStringView(line).mid(from));
+    }
+    QString field(int n) const
+    {
+        n = std::max(n, 1); // as CaretPiece: a number below 1 reads the first piece
+        if (n > qsizetype(m_pieces.size()))
+            return {};
+        return m_pieces[std::size_t(n - 1)].toString();
+    }
+
+private:
+    std::vector<QStringView> m_pieces;
+};
 
 } // namespace
 
@@ -229,48 +254,50 @@ QStringList DataPieces(const QString &line)
 
 TRecordHeader ParseRecordHeader(const QString &line)
 {
+    const CaretFields f(line);
     TRecordHeader h;
-    h.Goal = P(line, 2);
-    h.Indication = P(line, 3);
-    h.IndicationText = Piece(P(line, 3), u'=', 1);
-    h.IndicationCode = Piece(P(line, 3), u'=', 2);
-    h.NextDraw = P(line, 4);
-    h.StartDate = P(line, 5);
-    h.StopDate = P(line, 6);
-    h.Duration = P(line, 7);
-    h.SignedAgreement = P(line, 8);
-    h.OrientationDate = P(line, 9);
-    h.Complexity = P(line, 10);
-    h.MessagePermission = P(line, 11);
-    h.AMMeds = P(line, 12);
-    h.EntryStatus = P(line, 13);
-    h.FeeBasis = P(line, 14);
-    h.FeeBasisExpiration = P(line, 15);
-    h.StandingOrderExpiration = P(line, 17);
-    h.ReminderDate = P(line, 18);
-    h.LockedByOther = Piece(P(line, 19), u'|', 1) == QLatin1String("1");
-    h.LockHolder = Piece(P(line, 19), u'|', 2);
-    h.NoDrawDays = P(line, 21);
+    h.Goal = f.field(2);
+    h.Indication = f.field(3);
+    h.IndicationText = Piece(f.field(3), u'=', 1);
+    h.IndicationCode = Piece(f.field(3), u'=', 2);
+    h.NextDraw = f.field(4);
+    h.StartDate = f.field(5);
+    h.StopDate = f.field(6);
+    h.Duration = f.field(7);
+    h.SignedAgreement = f.field(8);
+    h.OrientationDate = f.field(9);
+    h.Complexity = f.field(10);
+    h.MessagePermission = f.field(11);
+    h.AMMeds = f.field(12);
+    h.EntryStatus = f.field(13);
+    h.FeeBasis = f.field(14);
+    h.FeeBasisExpiration = f.field(15);
+    h.StandingOrderExpiration = f.field(17);
+    h.ReminderDate = f.field(18);
+    h.LockedByOther = Piece(f.field(19), u'|', 1) == QLatin1String("1");
+    h.LockHolder = Piece(f.field(19), u'|', 2);
+    h.NoDrawDays = f.field(21);
     return h;
 }
 
 TFlowsheetEntryLine ParseFlowsheetEntryLine(const QString &line)
 {
+    const CaretFields f(line);
     TFlowsheetEntryLine e;
-    e.Counts = Piece(P(line, 1), u'|', 1);
-    e.Date = Piece(P(line, 1), u'|', 2);
-    e.EntryNumber = P(line, 2);
-    e.INR = P(line, 3);
-    const QString lab = P(line, 4);
+    e.Counts = Piece(f.field(1), u'|', 1);
+    e.Date = Piece(f.field(1), u'|', 2);
+    e.EntryNumber = f.field(2);
+    e.INR = f.field(3);
+    const QString lab = f.field(4);
     e.LabLocation = Piece(lab, u'|', 1);
     e.LabPhone = Piece(lab, u'|', 2);
     e.LabFax = Piece(lab, u'|', 3);
-    e.PillStrength = P(line, 5);
-    e.TotalWeeklyDose = P(line, 6);
-    e.DailyMilligrams = P(line, 7);
-    e.PatientNotice = P(line, 8);
-    e.EnteredBy = P(line, 10);
-    e.Attendance = P(line, 13);
+    e.PillStrength = f.field(5);
+    e.TotalWeeklyDose = f.field(6);
+    e.DailyMilligrams = f.field(7);
+    e.PatientNotice = f.field(8);
+    e.EnteredBy = f.field(10);
+    e.Attendance = f.field(13);
     return e;
 }
 

@@ -289,6 +289,29 @@ TEST(ReplyReaders, FlowsheetEntryLineSplitsItsNestedPieces)
     EXPECT_EQ(empty.LabLocation, "");
 }
 
+TEST(ReplyReaders, FlowsheetEntryLineFieldsPastTheEndAreEmpty)
+{
+    struct Case {
+        const char *line;
+        const char *date, *number, *inr, *notice, *attendance;
+    };
+    const Case cases[] = {
+        {"1,0|01/05/15", "01/05/15", "", "", "", ""},
+        {"1,0|01/05/15^8^", "01/05/15", "8", "", "", ""},
+        {"^9^^^^^^^^^^^4^", "", "9", "", "", "4"},
+        {"1,0|02/06/15^10^3.1^^^^^N", "02/06/15", "10", "3.1", "N", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const TFlowsheetEntryLine e = ParseFlowsheetEntryLine(QString::fromLatin1(c.line));
+        EXPECT_EQ(e.Date, c.date);
+        EXPECT_EQ(e.EntryNumber, c.number);
+        EXPECT_EQ(e.INR, c.inr);
+        EXPECT_EQ(e.PatientNotice, c.notice);
+        EXPECT_EQ(e.Attendance, c.attendance);
+    }
+}
+
 TEST(ReplyReaders, SalutationFollowsTheSex)
 {
     struct Case {
