@@ -263,7 +263,8 @@ void TfrmZavuruzoredaz::NoteWorkAtStart()
 
 bool TfrmZavuruzoredaz::ConfirmDiscardUnfiledWork()
 {
-    if (!m_workAtStart)
+    // The consult panel comes up once the completion has filed the visit.
+    if (!m_workAtStart || !m_exit->pnlConsult->isHidden())
         return true;
     TVisitWork now = VisitWork();
     // A completion that stopped after the record header went out has filed

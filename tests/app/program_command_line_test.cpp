@@ -125,7 +125,8 @@ TEST(ProgramCommandLine, AnUnknownWordIsNamedWithoutItsValueAndTheProgramGoesOn)
 
     QProcess tandeo;
     tandeo.setProcessEnvironment(env);
-    tandeo.start(QStringLiteral(TANDEO_PATH), {"PASSWORD=hunter2", "S=127.0.0.1",
+    // The toolkit's own options are the toolkit's: not reported.
+    tandeo.start(QStringLiteral(TANDEO_PATH), {"-platform", "offscreen", "PASSWORD=hunter2", "S=127.0.0.1",
                                                "P=" + QString::number(server.port()), "verbose", "D=101"});
     // Going on means connecting to the server it was given.
     const bool connected = server.accepted();
@@ -136,7 +137,8 @@ TEST(ProgramCommandLine, AnUnknownWordIsNamedWithoutItsValueAndTheProgramGoesOn)
     EXPECT_TRUE(err.contains("tandeo: unknown command-line word \"PASSWORD\" ignored\n")) << err.toStdString();
     EXPECT_TRUE(err.contains("tandeo: unknown command-line word \"verbose\" ignored\n")) << err.toStdString();
     EXPECT_FALSE(err.contains("hunter2")) << err.toStdString();
-    EXPECT_FALSE(err.contains("unknown command-line word \"S\"")) << err.toStdString();
+    for (const char *word : {"\"S\"", "\"P\"", "\"D\"", "-platform", "offscreen"})
+        EXPECT_FALSE(err.contains(word)) << word << " in " << err.toStdString();
 }
 
 } // namespace

@@ -28,10 +28,9 @@ TEST(CommandLine, HelpOrVersionIsAskedByTheFirstOfTheTwoWords)
 
 TEST(CommandLine, UnknownWordsAreNamedWithoutTheirValues)
 {
-    const QStringList words = {"s=records.example.org", "PORT=9300", "d=101",       "debug",
-                               "ShowRpcs",              "SSH",       "plink",       "SSHPORT=22",
-                               "sshuser=Alma",          "SSHPW=s3cret", "sshhide",  "SERVER=a",
-                               "P=1",                   "--help",    "--version",   ""};
+    const QStringList words = {
+        "s=records.example.org", "PORT=9300",    "d=101",   "debug",    "ShowRpcs", "SSH",    "plink",     "SSHPORT=22",
+        "sshuser=Alma",          "SSHPW=s3cret", "sshhide", "SERVER=a", "P=1",      "--help", "--version", ""};
     EXPECT_TRUE(UnknownCommandLineWords(words).isEmpty()) << UnknownCommandLineWords(words).join(',').toStdString();
 
     EXPECT_EQ(UnknownCommandLineWords({"D=101", "PASSWORD=hunter2", "verbose", "ssh-pw=x=y", "=alone", "SSHPWD=z"}),

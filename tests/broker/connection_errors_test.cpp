@@ -48,8 +48,7 @@ TEST(ConnectionErrors, TheAddedLineNamesServerAndPortInPlainWords)
 
 TEST(ConnectionErrors, KeepsAnOwnMessageAndNamesTheServerOnlyOnce)
 {
-    const EBrokerError refused("Broker requires a UCX or single connection protocol.", "recv", 10054,
-                               "WSAECONNRESET");
+    const EBrokerError refused("Broker requires a UCX or single connection protocol.", "recv", 10054, "WSAECONNRESET");
     const EBrokerError once = WithServerTried(refused, TConnectionStage::Connecting, "127.0.0.1", 41234);
     EXPECT_EQ(once.Message(), "Broker requires a UCX or single connection protocol.\r\n"
                               "Tandeo could not connect to the server 127.0.0.1 at port 41234.");

@@ -50,11 +50,9 @@ TEST_F(UnfiledWorkClosingTest, EachKindOfChangeIsNamedAndNoKeepsTheWindowOpenWit
     } cases[] = {
         {TWorkKind::INR, [this] { child<QLineEdit>("edtNewInr")->setText("2.7"); }},
         {TWorkKind::Dosing, [this] { child<QLineEdit>("edtCTMon")->setText("2"); }},
-        {TWorkKind::Comments,
-         [this] { child<QPlainTextEdit>("memNCom")->setPlainText("Bruising on the arm"); }},
+        {TWorkKind::Comments, [this] { child<QPlainTextEdit>("memNCom")->setPlainText("Bruising on the arm"); }},
         {TWorkKind::Complication, [this] { child<QCheckBox>("ckbMinorC")->setChecked(true); }},
-        {TWorkKind::Reminder,
-         [this] { child<QPlainTextEdit>("memRemind")->setPlainText("Ask about the diet"); }},
+        {TWorkKind::Reminder, [this] { child<QPlainTextEdit>("memRemind")->setPlainText("Ask about the diet"); }},
         {TWorkKind::Preferences, [this] { child<QCheckBox>("ckbSA")->toggle(); }},
     };
     int unlocks = 0;
@@ -142,11 +140,18 @@ TEST_F(UnfiledWorkClosingTest, ExitNowAfterAReminderClosesWithoutTheQuestion)
 
 TEST_F(UnfiledWorkClosingTest, TheConsultPanelClosesWithoutTheQuestion)
 {
-    visit();
-    child<QPlainTextEdit>("memNCom")->setPlainText("Consult reviewed");
-    child<QPushButton>("btnCanCon")->click();
-    EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(callCount("BLIX1 UNLOCK"), 1);
+    // Its "&Cancel", and the window's own close while it is up: the completion has filed the visit then.
+    for (const bool cancel : {true, false}) {
+        TfrmZavuruzoredaz &w = visit();
+        child<QPlainTextEdit>("memNCom")->setPlainText("Consult reviewed");
+        child<QWidget>("pnlConsult")->show();
+        if (cancel)
+            child<QPushButton>("btnCanCon")->click();
+        else
+            EXPECT_TRUE(w.close());
+        EXPECT_TRUE(boxes.shown().empty()) << cancel;
+        EXPECT_EQ(callCount("BLIX1 UNLOCK"), cancel ? 1 : 2);
+    }
 }
 
 } // namespace

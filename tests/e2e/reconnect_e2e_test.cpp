@@ -51,8 +51,7 @@ TEST_F(ServerRestartTest, TheNextActionSaysTheConnectionWasLostAndTheOneAfterThe
     EXPECT_EQ(lost[0], "Error encountered.");
     EXPECT_TRUE(lost[1].startsWith("Function was: ")) << lost[1].toStdString();
     EXPECT_TRUE(lost[2].startsWith("Error was: ")) << lost[2].toStdString();
-    EXPECT_EQ(lost[3].toStdString(),
-              "The connection to " + where() + " was lost.");
+    EXPECT_EQ(lost[3].toStdString(), "The connection to " + where() + " was lost.");
     // The caption switched to "ALL": the stable figure is not left under it, nor a blank one.
     EXPECT_EQ(child<QGroupBox>("gbxPC")->title(), "Percent in Goal (ALL):");
     EXPECT_EQ(percent(), "--");

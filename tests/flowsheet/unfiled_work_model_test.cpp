@@ -33,7 +33,11 @@ TEST(UnfiledWork, EachChangedKindIsNamedOnceInItsOrder)
         {"one day's dose", [](TVisitWork &w) { w.Dosing[1] = "edtCMMon=7.5"; }, {TWorkKind::Dosing}},
         {"a comment", [](TVisitWork &w) { w.Comments[0] = "memNCom=bruising"; }, {TWorkKind::Comments}},
         {"a complication", [](TVisitWork &w) { w.Complication[0] = "ckbMinorC=1"; }, {TWorkKind::Complication}},
-        {"a reminder", [](TVisitWork &w) { w.Reminder = {"call", "2030-01-02"}; }, {TWorkKind::Reminder}},
+        {"a reminder",
+         [](TVisitWork &w) {
+             w.Reminder = {"call", "2030-01-02"};
+         },
+         {TWorkKind::Reminder}},
         {"a preference", [](TVisitWork &w) { w.Preferences[0] = "ckbSA=0"; }, {TWorkKind::Preferences}},
         {"a value dropped", [](TVisitWork &w) { w.Dosing.removeLast(); }, {TWorkKind::Dosing}},
         {"several, listed in kind order",
@@ -59,9 +63,9 @@ TEST(UnfiledWork, EachChangedKindIsNamedOnceInItsOrder)
 
 TEST(UnfiledWork, QuestionListsWhatWouldBeLostAndDefaultsToNo)
 {
-    const TMessage question = UnfiledWorkQuestion({TWorkKind::INR, TWorkKind::Dosing, TWorkKind::Comments,
-                                                   TWorkKind::Complication, TWorkKind::Reminder,
-                                                   TWorkKind::Preferences});
+    const TMessage question =
+        UnfiledWorkQuestion({TWorkKind::INR, TWorkKind::Dosing, TWorkKind::Comments, TWorkKind::Complication,
+                             TWorkKind::Reminder, TWorkKind::Preferences});
     EXPECT_EQ(question.Text, "This visit has changes that have not been filed:\r\n"
                              "\r\n    - the INR"
                              "\r\n    - the dosing"
