@@ -3,10 +3,10 @@
 // is back on its port the following action signs on again and shows its figure; no figure is left blank meanwhile.
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QRegularExpression>
 
 #include "broker/ErrorDisplay.h"
+#include "flowsheet/startup_areas_probe.h"
 #include "startup_sim.h"
 
 namespace {
@@ -15,10 +15,11 @@ class ServerRestartTest : public StartupTest {
 protected:
     QString percent() { return child<QLabel>("lblPCgoal")->text(); }
     QString count() { return child<QLabel>("lbldenom")->text(); }
-    // "&Switch" as the user presses it: a failure ends the action with its message shown.
+    // "&Switch": its handler run as the application's error display runs a user action (a failure ends the
+    // action with its message shown). Called directly, so that no exception passes through the toolkit's frames.
     bool pressSwitch()
     {
-        return RunShowingErrors([this] { child<QPushButton>("btnSwitch")->click(); });
+        return RunShowingErrors([this] { TfrmZavuruzoredazProbe{window()}.btnSwitchClick(); });
     }
     std::size_t signOns() const
     {
