@@ -15,6 +15,7 @@
 #include "broker/BrokerSeams.h"
 #include "broker/BrokerUi.h"
 #include "broker/Cipher.h"
+#include "broker/ConnectionErrors.h"
 #include "broker/Contextor.h"
 #include "broker/SocketErrors.h"
 #include "common/MessageBox.h"
@@ -75,7 +76,7 @@ std::optional<long> lineNumber(const std::string &line)
 
 bool isConnectionFailure(const EBrokerError &e)
 {
-    return (e.Code >= WsaENETDOWN && e.Code <= WsaESHUTDOWN) || e.Action == "connection lost";
+    return IsConnectionGone(e);
 }
 
 } // namespace
@@ -276,11 +277,12 @@ void TRelvane::connectBroker()
         markCaption();
     } catch (const EBrokerError &e) {
         failConnect();
-        LastErrorText = withLoginFailure(e.what());
+        const EBrokerError named = WithServerTried(e, TConnectionStage::Connecting, m_server, ListenerPort);
+        LastErrorText = withLoginFailure(named.what());
         if (OnCallFailure)
             OnCallFailure(*this);
         else if (ShowErrorMsgs == semRaise)
-            throw;
+            throw named;
     } catch (...) {
         failConnect();
         throw;
@@ -473,7 +475,7 @@ const std::string &TRelvane::invokeData()
         if (!m_reply.security.empty())
             failure.emplace(m_reply.security, "Error Returned", 0, BrokerErrorName(0));
     } catch (const EBrokerError &e) {
-        failure = e;
+        failure = WithServerTried(e, TConnectionStage::Calling, m_server, ListenerPort);
         m_reply.data.clear();
         if (isConnectionFailure(e)) {
             setConnected(false);

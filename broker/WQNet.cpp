@@ -185,6 +185,7 @@ void CallBroker()
     const std::string name = AppBroker->RemoteProcedure;
     LastCallStage = name + " (CallBroker begin)";
     LastCallFailed = true;
+    ReconnectAfterLoss();
     if (!AppBroker->Connected()) {
         AppBroker->Results.clear();
         return;
@@ -210,6 +211,17 @@ void CallBroker()
     AppendCallRecordResults(record, AppBroker != nullptr ? AppBroker->Results : std::vector<std::string>{});
     AddCallLogRecord(std::move(record));
     LastCallStage = name + " (completed)";
+}
+
+void ReconnectAfterLoss()
+{
+    if (AppBroker == nullptr || AppBroker->Connected() || BaseContextName.empty())
+        return;
+    // The context was opened on the connection that is gone.
+    ActiveContextName.clear();
+    AppBroker->setConnected(true);
+    if (AppBroker->Connected())
+        RestoreContext(BaseContextName);
 }
 
 void CallBrokerInContext()

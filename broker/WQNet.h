@@ -66,8 +66,15 @@ void SetListParam(const QStringList &lines, int index);
 
 // Makes the call prepared in AppBroker and logs it. A server-side M error
 // (code 20002) is shown in "Server Error" and the caller goes on with what
-// Results holds; other failures reach the caller.
+// Results holds; other failures reach the caller. After a lost connection
+// the call first connects and signs on again (ReconnectAfterLoss); a broker
+// that never connected sends nothing and leaves Results empty.
 void CallBroker();
+// When the connection the program signed on with is gone (the base context
+// was opened on it), connects and signs on again and opens the base context
+// on the new connection; a failure to connect reaches the caller. Does
+// nothing while connected, or before the first connection.
+void ReconnectAfterLoss();
 void CallBrokerInContext();
 
 void CallRpc(const std::string &name, const RpcValues &values = {});

@@ -22,6 +22,7 @@
 #include "flowsheet/fCosign.h"
 #include "flowsheet/mLetters.h"
 #include "flowsheet/mPatientState.h"
+#include "flowsheet/mUnfiledWork.h"
 
 class QCloseEvent;
 class QEvent;
@@ -292,6 +293,24 @@ private:
     void SetStaticTextTabStopTrue();
     // Files the pending progress note (the closing's "Yes").
     void FilePendingNote();
+    // ---- Unfiled work on closing (fAnticoagulator_closing.cpp)
+    // The visit's work as the window holds it now.
+    TVisitWork VisitWork() const;
+    // Read once start-up has filled every tab; closing compares with it.
+    void NoteWorkAtStart();
+    // False when the visit holds unfiled work and the user chose to keep
+    // the window open; true when nothing is unfiled or the user let it go.
+    bool ConfirmDiscardUnfiledWork();
+    // Closes the window without the unfiled-work question: the paths that
+    // have filed what the user meant to file (the consult panel, a
+    // reminder's "Exit Now?").
+    void CloseWithoutQuestion();
+    std::optional<TVisitWork> m_workAtStart;
+    bool m_closeWithoutQuestion = false;
+    // The percent-in-goal and show-rate groups when their call failed: they
+    // say the figure could not be read (fAnticoagulator_display.cpp).
+    void ShowPercentInGoalUnread();
+    void ShowShowRateUnread();
 
     // ---- Menus and context help (fAnticoagulator_menus.cpp)
     void setupMenus();

@@ -1,12 +1,15 @@
 // Activation of the main window, its closing, ending the program and the idle time-out hooks.
 #include "flowsheet/fAnticoagulator.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QThread>
 #include <QWindow>
@@ -14,16 +17,55 @@
 #include "broker/ErrorDisplay.h"
 #include "broker/windows/IdleTimeout.h"
 #include "common/MessageBox.h"
+#include "common/widgets/WQCtrls.h"
 #include "flowsheet/rCalls.h"
+#include "ui_DemographicsPage.h"
 #include "ui_EnterInfoPage.h"
+#include "ui_ExitPage.h"
 #include "ui_HeaderPanel.h"
 #include "ui_MainWindow.h"
+#include "ui_PreferencesPage.h"
 
 namespace {
 
 bool isMessageBox(const QObject *window)
 {
     return qobject_cast<const QMessageBox *>(window) != nullptr;
+}
+
+// "name=value" of every control inside root the user can type into, tick or
+// choose from, in the order the form made them. A list control counts by its
+// text alone, not by the parts it is made of.
+void appendInputValues(const QWidget *root, QStringList &values)
+{
+    for (const QObject *child : root->children()) {
+        const auto *widget = qobject_cast<const QWidget *>(child);
+        if (widget == nullptr)
+            continue;
+        const QString name = widget->objectName() + u'=';
+        if (const auto *combo = qobject_cast<const TWQComboBox *>(widget))
+            values << name + combo->Text();
+        else if (const auto *box = qobject_cast<const QComboBox *>(widget))
+            values << name + box->currentText();
+        else if (const auto *date = qobject_cast<const QDateTimeEdit *>(widget))
+            values << name + date->dateTime().toString(Qt::ISODate);
+        else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(widget))
+            values << name + memo->toPlainText();
+        else if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+            values << name + edit->text();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
+            if (button->isCheckable())
+                values << name + (button->isChecked() ? u'1' : u'0');
+        } else
+            appendInputValues(widget, values);
+    }
+}
+
+QStringList inputValues(const QWidget *root)
+{
+    QStringList values;
+    appendInputValues(root, values);
+    return values;
 }
 
 } // namespace
@@ -139,6 +181,19 @@ void TfrmZavuruzoredaz::FormActivate()
 
 void TfrmZavuruzoredaz::closeEvent(QCloseEvent *event)
 {
+    // The idle time-out closes without asking: nobody is there to answer.
+    const bool ask = !m_closing && !m_closeWithoutQuestion && !ending();
+    m_closeWithoutQuestion = false;
+    if (ask && !ConfirmDiscardUnfiledWork()) {
+        // Kept open: nothing is unlocked, deleted or sent.
+        event->ignore();
+        return;
+    }
+    // The time-out may have ended the program while the question was open.
+    if (ask && ending()) {
+        event->ignore();
+        return;
+    }
     try {
         FormClose();
     } catch (const std::exception &error) {
@@ -169,6 +224,67 @@ void TfrmZavuruzoredaz::FormClose()
         }
     }
     m_state.SeriesPoints.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Unfiled work
+
+TVisitWork TfrmZavuruzoredaz::VisitWork() const
+{
+    TVisitWork work;
+    work.INR << m_header->lblINRval->text() << m_header->lblINRdt->text() << QString::number(m_state.AttendanceCode)
+             << QString::number(m_state.HistoricalEntry)
+             << (m_state.OutsideLabEntered ? QStringLiteral("1") : QStringLiteral("0"));
+    work.INR += inputValues(m_info->tsOLD);
+    work.Dosing = inputValues(m_info->pnlNewEntryRight);
+    work.Comments = inputValues(m_info->pnlNComm);
+    work.Complication = inputValues(m_info->tsComplications);
+    work.Complication << QString::number(m_state.ComplicationCode);
+    // A reminder is its text, and its date only once it has one: opening the
+    // empty panel puts today in the date box, which files nothing.
+    const QString reminder = m_dem->memRemind->toPlainText();
+    work.Reminder << reminder;
+    if (!reminder.trimmed().isEmpty())
+        work.Reminder << m_dem->dtpRemind->date().toString(Qt::ISODate);
+    work.Preferences = inputValues(m_ui->tsUp);
+    work.Preferences << m_header->cbxINRGoal->currentText() << m_header->cbxIndic->Text() << m_exit->edtICD9->text()
+                     << m_state.ClinicKey;
+    if (m_bridgingMemoFiled && m_bridgeCommentDlg)
+        if (const auto *memo = m_bridgeCommentDlg->findChild<QPlainTextEdit *>(QStringLiteral("memBridging")))
+            work.Preferences << memo->toPlainText();
+    return work;
+}
+
+void TfrmZavuruzoredaz::NoteWorkAtStart()
+{
+    if (!ending() && LoadStage == LoadStageComplete)
+        m_workAtStart = VisitWork();
+}
+
+bool TfrmZavuruzoredaz::ConfirmDiscardUnfiledWork()
+{
+    // The consult panel comes up once the completion has filed the visit.
+    if (!m_workAtStart || !m_exit->pnlConsult->isHidden())
+        return true;
+    TVisitWork now = VisitWork();
+    // A completion that stopped after the record header went out has filed
+    // the preferences and the reminder with it.
+    if (m_completion.HeaderDone) {
+        now.Preferences = m_workAtStart->Preferences;
+        now.Reminder = m_workAtStart->Reminder;
+    }
+    const QList<TWorkKind> changed = ChangedWork(*m_workAtStart, now);
+    if (changed.isEmpty())
+        return true;
+    const TMessage question = UnfiledWorkQuestion(changed);
+    return TopmostMessageBox(question.Text, question.Caption, question.Flags) == IDYES;
+}
+
+void TfrmZavuruzoredaz::CloseWithoutQuestion()
+{
+    m_closeWithoutQuestion = true;
+    close();
+    m_closeWithoutQuestion = false;
 }
 
 // ---------------------------------------------------------------------------

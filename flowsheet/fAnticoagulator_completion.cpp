@@ -346,12 +346,12 @@ void TfrmZavuruzoredaz::btnConsultClick()
     else
         warn(QStringLiteral("Unable to complete consult."), QStringLiteral("Consult Incomplete"));
     m_state.PendingNoteIEN.clear();
-    close();
+    CloseWithoutQuestion();
 }
 
 void TfrmZavuruzoredaz::btnCanConClick()
 {
     m_exit->pnlConsult->hide();
     m_state.PendingNoteIEN.clear();
-    close();
+    CloseWithoutQuestion();
 }

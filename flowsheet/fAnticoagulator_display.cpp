@@ -19,6 +19,7 @@
 
 #include <utility>
 
+#include "broker/WQNet.h"
 #include "common/MessageBox.h"
 #include "common/ShortDate.h"
 #include "common/widgets/Speech.h"
@@ -43,6 +44,9 @@ const QString kGridHeadings[TfrmZavuruzoredaz::FlowsheetColumnCount] = {
 
 const QString kStableCaption = QStringLiteral("Percent in Goal (stable):");
 const QString kAllCaption = QStringLiteral("Percent in Goal (ALL):");
+// What a figure group shows when its call failed.
+const QString kUnreadFigure = QStringLiteral("--");
+const QString kUnreadCaption = QStringLiteral("Could not be read");
 
 } // namespace
 
@@ -238,6 +242,21 @@ void TfrmZavuruzoredaz::ShowPercentInGoal(const QString &line)
     m_dem->lbldenom->setText(QStringLiteral("of ") + percent.Count + QStringLiteral(" INR values:"));
 }
 
+// A figure whose call failed is not shown as an empty one.
+void TfrmZavuruzoredaz::ShowPercentInGoalUnread()
+{
+    m_state.PercentInGoalLine.clear();
+    m_dem->lblPCgoal->setText(kUnreadFigure);
+    m_dem->lbldenom->setText(kUnreadCaption);
+}
+
+void TfrmZavuruzoredaz::ShowShowRateUnread()
+{
+    m_state.ShowRateLine.clear();
+    m_dem->lblRSR->setText(kUnreadFigure);
+    m_dem->lblPctOfVisits->setText(kUnreadCaption);
+}
+
 void TfrmZavuruzoredaz::ShowShowRate(const QString &line)
 {
     m_state.ShowRateLine = line;
@@ -286,7 +305,18 @@ void TfrmZavuruzoredaz::btnSwitchClick()
     } else {
         m_dem->gbxPC->setTitle(kAllCaption);
     }
-    ShowPercentInGoal(RpcLine("BLIX1 PCGOAL", {m_state.PatientDFN, stableOnly}));
+    QString line;
+    try {
+        line = RpcLine("BLIX1 PCGOAL", {m_state.PatientDFN, stableOnly});
+    } catch (...) {
+        // The caption has switched: the other figure must not stay under it.
+        ShowPercentInGoalUnread();
+        throw;
+    }
+    if (LastCallFailed)
+        ShowPercentInGoalUnread();
+    else
+        ShowPercentInGoal(line);
     if (ScreenReaderActive()) {
         SpeakText(m_dem->gbxPC->title());
         SpeakText(m_dem->lbldenom->text());

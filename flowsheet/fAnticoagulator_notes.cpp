@@ -75,6 +75,12 @@ QString secretCall(const std::string &name, const RpcValues &leading, std::strin
                 wipe(record->Value);
         AppBroker->Param.Clear();
     };
+    try {
+        ReconnectAfterLoss();
+    } catch (...) {
+        wipeParams();
+        throw;
+    }
     if (!AppBroker->Connected()) {
         wipeParams();
         AppBroker->Results.clear();

@@ -75,7 +75,7 @@ void TfrmZavuruzoredaz::btnRemOKClick()
     for (const QString &line : lines)
         clean << WithoutCarets(line);
     RpcLine("BLIX2 REMIND", {m_state.PatientDFN, FormatShortDate(date), clean.join(u'^')});
-    close();
+    CloseWithoutQuestion();
 }
 
 void TfrmZavuruzoredaz::btnRemCanClick()

@@ -129,6 +129,7 @@ void TfrmZavuruzoredaz::FormCreate()
         EndProgram();
     }
     m_startupRunning = false;
+    NoteWorkAtStart();
 }
 
 namespace {
@@ -739,12 +740,20 @@ void TfrmZavuruzoredaz::loadOutsideINRs()
 // Percent in goal over the stable visits.
 void TfrmZavuruzoredaz::showPercentInGoal()
 {
-    ShowPercentInGoal(RpcLine("BLIX1 PCGOAL", {m_state.PatientDFN, QStringLiteral("1")}));
+    const QString line = RpcLine("BLIX1 PCGOAL", {m_state.PatientDFN, QStringLiteral("1")});
+    if (LastCallFailed)
+        ShowPercentInGoalUnread();
+    else
+        ShowPercentInGoal(line);
 }
 
 void TfrmZavuruzoredaz::showShowRate()
 {
-    ShowShowRate(RpcLine("BLIX2 SHOWRATE", {m_state.PatientDFN}));
+    const QString line = RpcLine("BLIX2 SHOWRATE", {m_state.PatientDFN});
+    if (LastCallFailed)
+        ShowShowRateUnread();
+    else
+        ShowShowRate(line);
 }
 
 // The last INR coloured against a goal, the missed-appointment letter only

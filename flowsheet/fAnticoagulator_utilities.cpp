@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "broker/WQNet.h"
 #include "common/MessageBox.h"
 #include "common/widgets/Speech.h"
 #include "common/widgets/WQCtrls.h"
@@ -17,6 +18,11 @@
 #include "flowsheet/mUtilities.h"
 #include "flowsheet/rCalls.h"
 #include "ui_UtilitiesPage.h"
+
+namespace {
+// What a result memo shows when its call failed (the server error was shown).
+const QString kUnreadList = QStringLiteral("The list could not be read from the server.");
+} // namespace
 
 void TfrmZavuruzoredaz::setupUtilitiesArea()
 {
@@ -75,6 +81,10 @@ void TfrmZavuruzoredaz::btnXPCClick()
     m_utils->pnlPC->show();
     m_utils->pnlTWeek->hide();
     const QStringList lines = RpcLines("BLIX2 ALLGOAL", {days, QueryClinic(m_state.ClinicKey)});
+    if (LastCallFailed) {
+        m_utils->memXPC->setPlainText(kUnreadList);
+        return;
+    }
     if (lines.isEmpty())
         return;
     m_utils->lblXPC->setText(PercentInGoalHeading(m_state.ClinicSettings.ClinicName, lines[0], days));
@@ -90,7 +100,9 @@ void TfrmZavuruzoredaz::btnTWeekClick()
     m_utils->lblBOX->setText(m_state.ClinicSettings.ClinicName + QStringLiteral(": Forty-five Day Clinic Load"));
     m_utils->memTWeek->clear();
     const QStringList lines = RpcLines("BLIX2 PTAPPT", {QueryClinic(m_state.ClinicKey)});
-    if (!lines.isEmpty())
+    if (LastCallFailed)
+        m_utils->memTWeek->setPlainText(kUnreadList);
+    else if (!lines.isEmpty())
         CopyLines(lines, m_utils->memTWeek);
     m_utils->lblBOX->setFocus();
 }
@@ -106,7 +118,12 @@ void TfrmZavuruzoredaz::btnLostClick()
     m_utils->lblXPC->clear();
     m_utils->lblBOX->setText(m_state.ClinicSettings.ClinicName + QStringLiteral(": Patients Lost to Follow-Up"));
     m_utils->memTWeek->clear();
-    CopyLines(LostToFollowUpLines(RpcLines("BLIX2 NOACT", {days, QueryClinic(m_state.ClinicKey)})), m_utils->memTWeek);
+    const QStringList lines = RpcLines("BLIX2 NOACT", {days, QueryClinic(m_state.ClinicKey)});
+    // A failed call is not an empty list: no "none noted" for it.
+    if (LastCallFailed)
+        m_utils->memTWeek->setPlainText(kUnreadList);
+    else
+        CopyLines(LostToFollowUpLines(lines), m_utils->memTWeek);
     m_utils->lblBOX->setFocus();
 }
 

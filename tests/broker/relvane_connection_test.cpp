@@ -263,7 +263,9 @@ TEST_F(RelvaneConnection, KeepAliveToAServerThatIsGoneDisconnects)
         if (handled) {
             EXPECT_NO_THROW(broker->KeepAlive());
             EXPECT_EQ(messages, (std::vector<std::string>{
-                                    "Error encountered.\r\nFunction was: recv\r\nError was: WSAECONNRESET"}));
+                                    "Error encountered.\r\nFunction was: recv\r\nError was: WSAECONNRESET\r\n"
+                                    "The connection to the server 127.0.0.1 at port " +
+                                    std::to_string(server.port()) + " was lost."}));
         } else {
             EXPECT_THROW(broker->KeepAlive(), EBrokerError);
         }

@@ -30,13 +30,14 @@ public:
     LoggedSimServer &operator=(const LoggedSimServer &) = delete;
     ~LoggedSimServer() { stop(); }
 
-    // Stops a server still running, then serves the store at dbPath.
-    void start(const std::string &dbPath, bool identitySignOn = false)
+    // Stops a server still running, then serves the store at dbPath on port
+    // (0: one the system chooses).
+    void start(const std::string &dbPath, bool identitySignOn = false, int port = 0)
     {
         stop();
         sim::ServerConfig config;
         config.dbPath = dbPath;
-        config.port = 0;
+        config.port = port;
         config.identitySignOn = identitySignOn;
         config.log = [this](std::string_view line) {
             std::lock_guard<std::mutex> lock(m_logMutex);

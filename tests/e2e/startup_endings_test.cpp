@@ -153,7 +153,10 @@ TEST_F(StartupTest, ServerThatCannotBeReachedEndsTheProgram)
     // error text: here the same words.
     ASSERT_EQ(boxes.shown().size(), 2u);
     for (const ShownMessageBox &box : boxes.shown()) {
-        EXPECT_EQ(box.text, "Error encountered.\r\nFunction was: connect\r\nError was: WSAECONNREFUSED");
+        EXPECT_EQ(box.text.toStdString(),
+                  "Error encountered.\r\nFunction was: connect\r\nError was: WSAECONNREFUSED\r\n"
+                  "Tandeo could not connect to the server 127.0.0.1 at port " +
+                      std::to_string(port()) + ".");
         EXPECT_EQ(box.caption, "Error");
         EXPECT_EQ(box.flags, MB_ICONERROR);
     }
@@ -177,6 +180,8 @@ TEST_F(StartupTest, FailureOfALaterCallEndsTheProgramWithItsMessage)
     const ShownMessageBox &error = boxes.shown()[1];
     EXPECT_EQ(error.caption, "Tandeo");
     EXPECT_EQ(error.flags, MB_ICONERROR);
-    EXPECT_EQ(error.text, "Error encountered.\r\nFunction was: recv\r\nError was: WSAECONNRESET");
+    EXPECT_EQ(error.text.toStdString(), "Error encountered.\r\nFunction was: recv\r\nError was: WSAECONNRESET\r\n"
+                                        "The connection to the server 127.0.0.1 at port " +
+                                            std::to_string(port()) + " was lost.");
     EXPECT_LT(w.loadStage(), 70);
 }

@@ -109,6 +109,12 @@ protected:
 
     void startServer(bool identitySignOn = false) { m_server.start(m_dbPath, identitySignOn); }
     void stopServer() { m_server.stop(); }
+    // Starts the stopped server again on the port it had (a server restart).
+    void restartServer()
+    {
+        const int samePort = port();
+        m_server.start(m_dbPath, false, samePort);
+    }
     int port() const { return m_server.port(); }
 
     // The command line: the server, its port, then extra words (D=...).
