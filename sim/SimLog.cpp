@@ -11,8 +11,9 @@ namespace sim {
 
 void LogLine(const ServerConfig &config, std::string_view text)
 {
+    const WallClock now = LocalWallClock();
     const std::string line =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString() + " " +
+        (now.date.toString(Qt::ISODate) + now.time.toString(QStringLiteral(" HH:mm:ss.zzz "))).toStdString() +
         std::string(text);
     if (config.log) {
         config.log(line);
