@@ -410,7 +410,10 @@ void SimServer::serve(const std::shared_ptr<Connection> &conn)
                 LogLine(m_config, "farewell from " + peer);
                 return;
             }
-            if (!sendAll(fd, WriteReply(Dispatch(session, req))))
+            std::string response = WriteReply(Dispatch(session, req));
+            const bool sent = sendAll(fd, response);
+            ReleaseResponse(std::move(response));
+            if (!sent)
                 return;
         }
         if (buffer.empty())

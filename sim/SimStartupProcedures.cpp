@@ -500,16 +500,16 @@ Reply flowsheet(Session &s, const Params &p)
     std::vector<std::string> groupDates;
     while (st.step()) {
         const std::int64_t id = st.integer(0);
-        const auto &c = comments[id];
-        const auto &k = complications[id];
+        auto &c = comments[id];
+        auto &k = complications[id];
         std::vector<std::string> f(13);
         f[0] = std::to_string(c.size()) + "," + std::to_string(k.size()) + "|" + shortFromIso(s, st.text(2));
         f[1] = std::to_string(st.integer(1));
         for (int i = 2; i < 13; ++i)
             f[static_cast<std::size_t>(i)] = PieceSafe(st.text(i + 1));
         std::vector<std::string> group{JoinFields(f, '^')};
-        group.insert(group.end(), c.begin(), c.end());
-        group.insert(group.end(), k.begin(), k.end());
+        group.insert(group.end(), std::make_move_iterator(c.begin()), std::make_move_iterator(c.end()));
+        group.insert(group.end(), std::make_move_iterator(k.begin()), std::make_move_iterator(k.end()));
         groups.push_back(std::move(group));
         groupDates.push_back(st.text(2));
     }
