@@ -93,8 +93,15 @@ int main(int argc, char **argv)
         for (const Call &c : calls)
             callsPerSecond(pool, MaxClients, c.request, 0.2);
 
-        std::printf("tandeo-sim calls per second by clients (%.1f s each, %u cores)\n", seconds,
-                    std::thread::hardware_concurrency());
+        // Other work on the machine takes cores from both sides; say how much.
+        double load = 0;
+        if (std::FILE *f = std::fopen("/proc/loadavg", "r")) {
+            if (std::fscanf(f, "%lf", &load) != 1)
+                load = 0;
+            std::fclose(f);
+        }
+        std::printf("tandeo-sim calls per second by clients (%.1f s each, %u cores, load average %.1f)\n", seconds,
+                    std::thread::hardware_concurrency(), load);
         std::printf("%-24s %10s %10s %10s %10s %10s\n", "call", "1", "2", "4", "8", "12");
         for (const Call &c : calls) {
             std::printf("%-24s", c.label);
@@ -114,9 +121,9 @@ int main(int argc, char **argv)
             std::printf("%-24s ratio %.2f (min %.2f, max %.2f)%s\n", c.label, ratio,
                         *std::min_element(ratios.begin(), ratios.end()),
                         *std::max_element(ratios.begin(), ratios.end()),
-                        std::string(c.label).rfind("BLIX", 0) == 0 ? (ratio >= 4 ? "  target >= 4: met"
-                                                                                 : "  target >= 4: NOT met")
-                                                                   : "");
+                        std::string(c.label).rfind("BLIX", 0) == 0
+                            ? (ratio >= 4 ? "  target >= 4: met" : "  target >= 4: NOT met")
+                            : "");
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "sim_scaling_bench: %s\n", e.what());
