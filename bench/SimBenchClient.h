@@ -44,8 +44,7 @@ class SimProcess {
 public:
     // extraArgs go to the serving run; prepare(dbPath) may change the store
     // before the server opens it.
-    template <typename Prepare>
-    SimProcess(const QString &simPath, const QStringList &extraArgs, Prepare prepare)
+    template <typename Prepare> SimProcess(const QString &simPath, const QStringList &extraArgs, Prepare prepare)
     {
         const QString db = m_dir.filePath("demo.db");
         QProcess create;
