@@ -7,7 +7,8 @@
 #   - prints the demo sign-on codes and patients,
 #   - opens Tandeo for the established demo patient,
 #   - offers to open the patient again on the same server when Tandeo ends,
-#   - and then stops the server.
+#   - and then stops the server, keeping its log (one line per call) in
+#     <build folder>/demo-logs/ and printing where.
 #
 #   scripts/demo.sh                 sign on with the printed codes
 #   scripts/demo.sh --identified    the server signs you on as IRWIN,PAT (no codes)
@@ -26,7 +27,7 @@ while [ $# -gt 0 ]; do
     --patient)
       [ $# -ge 2 ] || { echo "demo: --patient needs a patient number (see scripts/demo.sh --help)" >&2; exit 2; }
       shift; patient="$1" ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "demo: unknown option $1 (see scripts/demo.sh --help)" >&2; exit 2 ;;
   esac
   shift
@@ -49,6 +50,11 @@ sim="$build_dir/sim/tandeo-sim"
 tandeo="$build_dir/app/tandeo"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tandeo-demo.XXXXXX")"
+# The server's log outlives the run, so that what the calls did can be read
+# after Tandeo ends; the database and the rest of the run's folder do not.
+log_dir="$build_dir/demo-logs"
+mkdir -p "$log_dir"
+server_log="$log_dir/tandeo-sim-$(date +%Y%m%d-%H%M%S)-$$.log"
 server_pid=""
 stop_server() {
   if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
@@ -56,6 +62,9 @@ stop_server() {
     wait "$server_pid" 2>/dev/null || true
   fi
   rm -rf "$work"
+  if [ -s "$server_log" ]; then
+    echo "demo: the server's log is kept in $server_log"
+  fi
 }
 trap stop_server EXIT
 trap 'exit 130' INT TERM
@@ -68,7 +77,7 @@ fi
 
 server_args=(--db "$work/demo.db" --port 0)
 [ "$identified" -eq 1 ] && server_args+=(--identity-signon)
-"$sim" "${server_args[@]}" >"$work/port" 2>"$work/server.log" &
+"$sim" "${server_args[@]}" >"$work/port" 2>"$server_log" &
 server_pid=$!
 
 # The server prints the port it listens on as its first line.
@@ -78,7 +87,7 @@ for _ in $(seq 1 100); do
   [ -n "$port" ] && break
   if ! kill -0 "$server_pid" 2>/dev/null; then
     echo "demo: tandeo-sim did not start:" >&2
-    cat "$work/server.log" >&2
+    cat "$server_log" >&2
     exit 1
   fi
   sleep 0.1
@@ -89,7 +98,7 @@ if [ -z "$port" ]; then
 fi
 
 echo
-echo "tandeo-sim is listening on 127.0.0.1:$port"
+echo "tandeo-sim is listening on 127.0.0.1:$port; its log: $server_log"
 if [ "$identified" -eq 1 ]; then
   echo "The server signs you on without codes (as IRWIN,PAT)."
 else

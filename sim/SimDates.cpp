@@ -6,16 +6,38 @@
 #include <QLocale>
 #include <QTime>
 
+#include <atomic>
+#include <cstdint>
+
 namespace sim {
+
+WallClock LocalWallClock()
+{
+    // The UTC minute in the upper half, the offset in seconds in the lower
+    // half: one atomic word, so that a reader never pairs a minute with
+    // another minute's offset. Zones change their offset on whole minutes.
+    static std::atomic<std::uint64_t> cached{0};
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const auto minute = static_cast<std::uint32_t>(ms / 60000);
+    std::uint64_t word = cached.load(std::memory_order_relaxed);
+    if (static_cast<std::uint32_t>(word >> 32) != minute) {
+        const auto offset = static_cast<std::int32_t>(QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc());
+        word = (std::uint64_t{minute} << 32) | static_cast<std::uint32_t>(offset);
+        cached.store(word, std::memory_order_relaxed);
+    }
+    const qint64 offsetMs = qint64{static_cast<std::int32_t>(word & 0xffffffffu)} * 1000;
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms + offsetMs, Qt::UTC);
+    return {local.date(), local.time()};
+}
 
 QDate DateSettings::today() const
 {
-    return fixedToday ? *fixedToday : QDate::currentDate();
+    return fixedToday ? *fixedToday : LocalWallClock().date;
 }
 
 QDateTime DateSettings::now() const
 {
-    return QDateTime(today(), QTime::currentTime());
+    return QDateTime(today(), LocalWallClock().time);
 }
 
 std::string ShortDate(const QDate &date, const DateSettings &settings)
@@ -51,8 +73,12 @@ std::string ServerDate(const QDate &date)
 
 std::string ServerDateTime(const QDateTime &when)
 {
-    std::string text = ServerDate(when.date());
-    const QTime t = when.time();
+    return ServerDateTime(when.date(), when.time());
+}
+
+std::string ServerDateTime(const QDate &date, const QTime &t)
+{
+    std::string text = ServerDate(date);
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d%02d%02d", t.hour(), t.minute(), t.second());
     std::string time = buf;

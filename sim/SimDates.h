@@ -13,6 +13,16 @@
 
 namespace sim {
 
+// The machine's local date and time of day. Read from the system clock and
+// the local offset from UTC, which is looked up at most once a minute: a
+// local-time conversion reads the zone under one process-wide lock, and every
+// connection's thread asks for the time on every call.
+struct WallClock {
+    QDate date;
+    QTime time;
+};
+WallClock LocalWallClock();
+
 // The server's notion of "today" and the date format it speaks.
 struct DateSettings {
     QString shortDateFormat = QStringLiteral("MM/dd/yy");
@@ -37,6 +47,7 @@ std::string ServerDate(const QDate &date);
 // The seven-digit date, then "." and HHMM[SS] without trailing zeros, e.g.
 // "3240115.093" for 09:30; midnight gives the date alone.
 std::string ServerDateTime(const QDateTime &when);
+std::string ServerDateTime(const QDate &date, const QTime &time);
 // The inverse of ServerDateTime; nullopt for a text of another shape.
 std::optional<QDateTime> ParseServerDateTime(std::string_view text);
 

@@ -13,6 +13,21 @@ namespace {
     throw DbError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
+// Before the first connection: SQLite's memory statistics count every
+// allocation under one process-wide mutex, which every connection's thread
+// would queue on (a statement's preparation allocates dozens of times). The
+// server reads no statistic, so they are switched off; each connection keeps
+// its own mutex. Configuring fails harmlessly when the library was already
+// initialised by someone else in this process.
+void configureLibraryOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    (void)configured;
+}
+
 } // namespace
 
 DbStatement::DbStatement(sqlite3 *db, std::string_view sql) : m_db(db)
@@ -88,6 +103,7 @@ Db::Db(const std::string &path, OpenMode mode) : m_path(path)
 {
     if (mode == OpenMode::ExistingOnly && !std::filesystem::exists(path))
         throw DbError("database " + path + " does not exist");
+    configureLibraryOnce();
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (mode == OpenMode::CreateNew ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {

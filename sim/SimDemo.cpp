@@ -48,6 +48,7 @@ enum Dfn : std::int64_t {
     Discharged = 107,
     ReminderDue = 108,
     LongHistory = 109,
+    LifelongHistory = 110,
 };
 
 const std::vector<DemoAccount> &accounts()
@@ -84,6 +85,7 @@ const std::vector<DemoPatient> &patientList()
         {ReminderDue, "JACKSON,DOROTHY ANN", "reminder due today; service connected 70%: every visit question applies"},
         {LongHistory, "KING,ROBERT WILLIAM",
          "ten years of weekly visits; not service connected, no visit question applies"},
+        {LifelongHistory, "LAMBERT,EDITH JOAN", "thirty years of weekly visits (about 1,560 entries)"},
     };
     return list;
 }
@@ -307,7 +309,7 @@ public:
                                : high ? "INR above goal; held one dose, then reduced."
                                       : "INR in goal; no change.";
             if (i % 7 == 3) {
-                e.location = "QUEST DIAGNOSTICS|217-555-0300|217-555-0301";
+                e.location = "KESTREL LABORATORIES|217-555-0300|217-555-0301";
                 note = "Outside lab result. " + note;
             }
             if (i % 11 == 5 && i + 1 < count) {
@@ -395,7 +397,7 @@ void users(Builder &b, Db &db, const std::string &identity)
 
     b.set(Pharmacist, "signon_message",
           std::string("Welcome to the anticoagulation demonstration server.\n"
-                      "Today's clinic list is on the Utilities tab."));
+                      "The clinic's 45-day load and its percent in goal are on the Utilities tab."));
     b.set(Pharmacist, "selected_patient", std::int64_t{Established});
     b.set(Pharmacist, "may_cosign", std::int64_t{1});
     b.set(Nurse, "requires_cosigner", std::int64_t{1});
@@ -442,6 +444,8 @@ void patients(Builder &b, Db &db)
                "62701", "217-555-0899", ""});
     b.patient({LongHistory, "KING,ROBERT WILLIAM", "M", "1945-08-27", "666901234", "61 SPRUCE DRIVE", "",
                "LELAND GROVE", "62704", "217-555-0910", "217-555-0911"});
+    b.patient({LifelongHistory, "LAMBERT,EDITH JOAN", "F", "1936-02-17", "666012345", "7 HICKORY HOLLOW", "", "CHATHAM",
+               "62629", "217-555-1020", ""});
     db.exec("UPDATE patients SET bad_address = 1 WHERE dfn = ?", {std::int64_t{BadAddress}});
     db.exec("UPDATE patients SET temp_street1 = 'C/O MARIA LOPEZ', temp_city = 'PEORIA', temp_state = 'IL', "
             "temp_zip = '61602', temp_from = ?, temp_to = ? WHERE dfn = ?",
@@ -503,13 +507,13 @@ void patients(Builder &b, Db &db)
         Builder::Entry e;
         e.offset = -1;
         e.inr = "2.8";
-        e.location = "LABCORP|217-555-0400|217-555-0401";
+        e.location = "HARROW LAB SERVICES|217-555-0400|217-555-0401";
         e.notice = "Phone";
         e.by = Nurse;
         e.indication = "DEEP VEIN THROMBOSIS";
         e.attendance = "1";
         e.status = "TEMPSAVE";
-        e.comments = {"Outside INR faxed by LabCorp; dosing to be confirmed", "ENTRY IN PROGRESS - rld"};
+        e.comments = {"Outside INR faxed by Harrow Lab Services; dosing to be confirmed", "ENTRY IN PROGRESS - rld"};
         b.entry(TempSave, 10, e);
         b.appointment(TempSave, 0, "10:30");
     }
@@ -562,6 +566,14 @@ void patients(Builder &b, Db &db)
         b.history(LongHistory, 520, 7, -7, 109, "JEC", 1,
                   [](int i) { return (i >= 104 && i < 156) || (i >= 312 && i < 364) || i >= 500; });
         b.lab(LongHistory, "HCT", "39.5", -7, "08:00");
+    }
+    // 110: thirty years of weekly visits, for the client's work on a large history.
+    {
+        Builder::Record r;
+        r.startOffset = -7 * 1560 - 10;
+        b.record(LifelongHistory, r);
+        b.history(LifelongHistory, 1560, 7, -7, 110, "JEC");
+        b.lab(LifelongHistory, "HCT", "40.5", -7, "08:00");
     }
 }
 

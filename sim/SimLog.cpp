@@ -50,8 +50,9 @@ std::string EscapedLogText(std::string_view text)
 
 void LogLine(const ServerConfig &config, std::string_view text)
 {
+    const WallClock now = LocalWallClock();
     const std::string line =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString() + " " +
+        (now.date.toString(Qt::ISODate) + now.time.toString(QStringLiteral(" HH:mm:ss.zzz "))).toStdString() +
         EscapedLogText(text);
     if (config.log) {
         config.log(line);

@@ -1,8 +1,13 @@
 // Response writer of the stand-in server.
 #include "sim/SimResponse.h"
 
+#include <malloc.h>
+
 namespace sim {
 namespace {
+
+// From this size on, the heap is trimmed once the response has been sent.
+constexpr std::size_t LargeResponseBytes = std::size_t(1) << 20;
 
 void appendSegment(std::string &out, std::string_view text)
 {
@@ -52,7 +57,32 @@ std::string WriteReply(const Reply &reply)
         return WriteResponse(reply.security, {}, {});
     if (!reply.serverError.empty())
         return WriteResponse({}, {}, "\x18" + reply.serverError);
-    return WriteResponse({}, {}, JoinResultLines(reply.lines));
+    if (reply.lines.size() == 1 && reply.lines[0].empty())
+        return WriteResponse({}, {}, "\r\n");
+    // The lines straight into the response, sized once: a large answer is
+    // held twice at most (its lines and its bytes), never three times.
+    std::size_t size = 3;
+    for (const std::string &line : reply.lines)
+        size += line.size() + 2;
+    std::string out;
+    out.reserve(size);
+    appendSegment(out, {});
+    appendSegment(out, {});
+    for (std::size_t i = 0; i < reply.lines.size(); ++i) {
+        if (i > 0)
+            out += "\r\n";
+        appendData(out, reply.lines[i]);
+    }
+    out.push_back('\x04');
+    return out;
+}
+
+void ReleaseResponse(std::string &&bytes)
+{
+    const bool large = bytes.capacity() >= LargeResponseBytes;
+    std::string().swap(bytes);
+    if (large)
+        ::malloc_trim(0);
 }
 
 std::string WriteUnreadable()

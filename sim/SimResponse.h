@@ -36,4 +36,10 @@ std::string WriteReply(const Reply &reply);
 // The answer to a request the server could not read.
 std::string WriteUnreadable();
 
+// Frees sent response bytes. After a large response the process also hands
+// its free heap pages back to the system: the lines and bytes of one large
+// answer would otherwise stay resident in the thread's heap long after it
+// was sent.
+void ReleaseResponse(std::string &&bytes);
+
 } // namespace sim

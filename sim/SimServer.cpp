@@ -490,7 +490,10 @@ void SimServer::serve(const std::shared_ptr<Connection> &conn)
                 LogLine(m_config, "farewell from " + peer);
                 return;
             }
-            if (!sendAll(fd, WriteReply(Dispatch(session, req))))
+            std::string response = WriteReply(Dispatch(session, req));
+            const bool sent = sendAll(fd, response);
+            ReleaseResponse(std::move(response));
+            if (!sent)
                 return;
             if (session.closeAfterReply) {
                 drainAndClose(fd);

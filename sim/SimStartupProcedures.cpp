@@ -7,6 +7,7 @@
 #include "sim/SimSchema.h"
 #include "sim/SimText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -16,8 +17,6 @@ namespace {
 
 // Results over "the last year" count from this many days before today.
 constexpr int StatisticsDays = 365;
-// The laboratory INR results offered for the chart: the last year, at most this many.
-constexpr int MaxChartResults = 100;
 
 std::optional<std::int64_t> toInt(const std::string &text)
 {
@@ -77,21 +76,21 @@ std::optional<std::int64_t> dfnParam(const Params &p, std::size_t i = 0)
     return toInt(Field(ParamText(p, i), '^', 1));
 }
 
-// The visit: today's appointment of the patient, else the present moment.
-std::string visitDateTime(Session &s, std::int64_t dfn)
+// The visit: today's appointment of the patient, else the present moment
+// (to the minute).
+std::string visitDateTime(Session &s, std::int64_t dfn, const QDate &today, const QTime &time)
 {
-    const std::string today = IsoDate(s.dates().today());
     const auto starts = s.db.queryText("SELECT starts FROM appointments WHERE dfn = ? AND substr(starts, 1, 10) = ? "
                                        "AND status = 'scheduled' ORDER BY starts LIMIT 1",
-                                       {dfn, today});
-    if (starts) {
-        const QDateTime when = QDateTime::fromString(QString::fromStdString(*starts), Qt::ISODate);
-        if (when.isValid())
-            return ServerDateTime(when);
+                                       {dfn, IsoDate(today)});
+    if (starts && starts->size() >= 16) {
+        // "YYYY-MM-DDTHH:MM[:SS]", read as it stands: a local time of day.
+        const QDate date = QDate::fromString(QString::fromStdString(starts->substr(0, 10)), Qt::ISODate);
+        const QTime at = QTime::fromString(QString::fromStdString(starts->substr(11)), Qt::ISODate);
+        if (date.isValid() && at.isValid())
+            return ServerDateTime(date, at);
     }
-    QDateTime now = s.dates().now();
-    now.setTime(QTime(now.time().hour(), now.time().minute()));
-    return ServerDateTime(now);
+    return ServerDateTime(today, QTime(time.hour(), time.minute()));
 }
 
 // ---- patient and user ---------------------------------------------------------
@@ -116,16 +115,17 @@ Reply patient(Session &s, const Params &p)
     if (clinic.empty())
         clinic = meta(s.db, "new_patient_clinic");
     const auto timeout = s.db.queryInt("SELECT timeout_seconds FROM users WHERE duz = ?", {s.duz});
-    const QDateTime now = s.dates().now();
+    const QDate today = s.dates().today();
+    const QTime time = LocalWallClock().time;
     std::vector<std::string> f(10);
     f[0] = std::to_string(*dfn);
     f[1] = st.text(0);
     f[2] = st.text(1);
     f[5] = st.text(2);
-    f[6] = ShortDate(now.date(), s.dates()) + "@" + now.time().toString(QStringLiteral("HH:mm")).toStdString();
+    f[6] = ShortDate(today, s.dates()) + "@" + time.toString(QStringLiteral("HH:mm")).toStdString();
     f[7] = clinic;
     f[8] = timeout ? std::to_string(*timeout) : std::string();
-    f[9] = visitDateTime(s, *dfn);
+    f[9] = visitDateTime(s, *dfn, today, time);
     return Reply::line(JoinFields(f, '^'));
 }
 
@@ -237,18 +237,17 @@ Reply hematocrit(Session &s, const Params &p)
     return Reply::line(st.text(0) + "^" + shortFromIso(s, st.text(1)) + "^" + test);
 }
 
-// Laboratory INR results of the last year, newest first, at most
-// MaxChartResults: value^INR^date^day number.
+// Every laboratory INR result of the patient, newest first: the chart's
+// whole history reaches back to the first one. value^INR^date^day number.
 Reply labInr(Session &s, const Params &p)
 {
     const auto dfn = dfnParam(p);
     if (!dfn)
         return {};
     s.currentDfn = *dfn;
-    const std::string since = IsoDate(s.dates().today().addDays(-StatisticsDays));
     DbStatement st(s.db.handle(), "SELECT value, collected FROM lab_results WHERE dfn = ? AND test = 'INR' "
-                                  "AND collected >= ? ORDER BY collected DESC, id DESC LIMIT ?");
-    st.bind(1, *dfn).bind(2, since).bind(3, std::int64_t{MaxChartResults});
+                                  "ORDER BY collected DESC, id DESC");
+    st.bind(1, *dfn);
     Reply r;
     while (st.step()) {
         const auto d = ParseIsoDate(st.text(1).substr(0, 10));
@@ -262,33 +261,47 @@ Reply labInr(Session &s, const Params &p)
 // Outside results from the client's query text "^" ("^" value "^" date)...:
 // value^day number^date, in the order of the query. A result the laboratory
 // also holds (same day, same number) is answered with the laboratory's text,
-// so that the client shows the two as one point.
+// so that the client shows the two as one point. The laboratory is read once,
+// over the days the query spans, through the index on the collection time.
 Reply outsideInr(Session &s, const Params &p)
 {
+    struct Asked {
+        std::string value;
+        QDate date;
+    };
     const std::vector<std::string> f = SplitFields(ParamText(p, 0), '^');
-    Reply r;
+    std::vector<Asked> asked;
     for (std::size_t i = 2; i + 1 < f.size(); i += 2) {
-        const std::string value = Trimmed(f[i]);
         const auto date = ParseShortDate(f[i + 1], s.dates());
-        if (value.empty() || !date)
-            continue;
-        std::string text = value;
-        // The query names no patient: it belongs to the record read last on
-        // this connection.
-        const auto number = toNumber(value.find_first_of("<>") == std::string::npos ? value : "");
-        if (number && s.currentDfn > 0) {
-            DbStatement st(s.db.handle(), "SELECT value FROM lab_results WHERE dfn = ? AND test = 'INR' "
-                                          "AND substr(collected, 1, 10) = ?");
-            st.bind(1, s.currentDfn).bind(2, IsoDate(*date));
-            while (st.step()) {
-                const auto lab = toNumber(st.text(0));
+        if (const std::string value = Trimmed(f[i]); !value.empty() && date)
+            asked.push_back({value, *date});
+    }
+    // The query names no patient: it belongs to the record read last on
+    // this connection.
+    std::multimap<std::string, std::string> labByDay;
+    if (!asked.empty() && s.currentDfn > 0) {
+        const auto [first, last] = std::minmax_element(asked.begin(), asked.end(),
+                                                       [](const Asked &a, const Asked &b) { return a.date < b.date; });
+        DbStatement st(s.db.handle(), "SELECT substr(collected, 1, 10), value FROM lab_results WHERE dfn = ? "
+                                      "AND test = 'INR' AND collected >= ? AND collected < ? ORDER BY collected, id");
+        st.bind(1, s.currentDfn).bind(2, IsoDate(first->date)).bind(3, IsoDate(last->date.addDays(1)));
+        while (st.step())
+            labByDay.emplace(st.text(0), st.text(1));
+    }
+    Reply r;
+    for (const Asked &a : asked) {
+        std::string text = a.value;
+        if (const auto number = toNumber(a.value.find_first_of("<>") == std::string::npos ? a.value : "")) {
+            const auto [from, to] = labByDay.equal_range(IsoDate(a.date));
+            for (auto it = from; it != to; ++it) {
+                const auto lab = toNumber(it->second);
                 if (lab && std::fabs(*lab - *number) < 1e-9) {
-                    text = st.text(0);
+                    text = it->second;
                     break;
                 }
             }
         }
-        r.lines.push_back(text + "^" + std::to_string(DayNumber(*date)) + "^" + ShortDate(*date, s.dates()));
+        r.lines.push_back(text + "^" + std::to_string(DayNumber(a.date)) + "^" + ShortDate(a.date, s.dates()));
     }
     return r;
 }
@@ -487,16 +500,16 @@ Reply flowsheet(Session &s, const Params &p)
     std::vector<std::string> groupDates;
     while (st.step()) {
         const std::int64_t id = st.integer(0);
-        const auto &c = comments[id];
-        const auto &k = complications[id];
+        auto &c = comments[id];
+        auto &k = complications[id];
         std::vector<std::string> f(13);
         f[0] = std::to_string(c.size()) + "," + std::to_string(k.size()) + "|" + shortFromIso(s, st.text(2));
         f[1] = std::to_string(st.integer(1));
         for (int i = 2; i < 13; ++i)
             f[static_cast<std::size_t>(i)] = PieceSafe(st.text(i + 1));
         std::vector<std::string> group{JoinFields(f, '^')};
-        group.insert(group.end(), c.begin(), c.end());
-        group.insert(group.end(), k.begin(), k.end());
+        group.insert(group.end(), std::make_move_iterator(c.begin()), std::make_move_iterator(c.end()));
+        group.insert(group.end(), std::make_move_iterator(k.begin()), std::make_move_iterator(k.end()));
         groups.push_back(std::move(group));
         groupDates.push_back(st.text(2));
     }

@@ -148,8 +148,8 @@ TEST_F(SignonSimTest, WrongCodeShowsTheServerTextAndTheNextTrySignsOn)
     });
     ASSERT_TRUE(connectToSim());
     EXPECT_EQ(error, "Not a valid ACCESS CODE/VERIFY CODE pair.");
-    EXPECT_EQ(message,
-              "Welcome to the anticoagulation demonstration server.\nToday's clinic list is on the Utilities tab.");
+    EXPECT_EQ(message, "Welcome to the anticoagulation demonstration server.\nThe clinic's 45-day load and its percent "
+                       "in goal are on the Utilities tab.");
     EXPECT_EQ(AppBroker->UserInfo.Name(), "CARTER,JANE E");
     EXPECT_EQ(AppBroker->LogIn.DUZ, AppBroker->UserInfo.DUZ());
     EXPECT_EQ(callsTo("ZES AV CODE").size(), 2u);

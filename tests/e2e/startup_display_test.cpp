@@ -161,9 +161,9 @@ TEST_F(StartupTest, TemporarySaveIsResumedWithItsEntry)
     EXPECT_FALSE(child<QLabel>("lblTemp")->isHidden());
     EXPECT_FALSE(child<QPushButton>("btnNEntry")->isHidden());
     EXPECT_EQ(LinesOf(child<QPlainTextEdit>("memNCom")),
-              (QStringList{"Outside INR faxed by LabCorp; dosing to be confirmed", ""}));
+              (QStringList{"Outside INR faxed by Harrow Lab Services; dosing to be confirmed", ""}));
     EXPECT_EQ(child<QLineEdit>("edtPtNote")->text(), "Phone");
-    EXPECT_EQ(child<QLineEdit>("edtLoc")->text(), "LABCORP");
+    EXPECT_EQ(child<QLineEdit>("edtLoc")->text(), "HARROW LAB SERVICES");
     EXPECT_EQ(child<QLineEdit>("edtLPhone")->text(), "217-555-0400");
     EXPECT_EQ(child<QLineEdit>("edtLFax")->text(), "217-555-0401");
     EXPECT_EQ(child<QLineEdit>("edtNewInr")->text(), "2.8");

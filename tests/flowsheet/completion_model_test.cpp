@@ -52,7 +52,7 @@ protected:
 TEST_F(CompletionModel, EntryLineHasThirteenPiecesForEachKindOfEntry)
 {
     TEntryLineData outside = established();
-    outside.LabLocation = EntryLabLocation(true, "QUEST^LAB", "217-555|0100", "217^555");
+    outside.LabLocation = EntryLabLocation(true, "KESTREL^LAB", "217-555|0100", "217^555");
     outside.PillStrength = 2.5f;
     outside.WeeklyMilligrams = "---";
     outside.DailyMilligrams = {"2.5", "5", "2.5", "5", "2.5", "5", "2^.5"};
@@ -71,7 +71,7 @@ TEST_F(CompletionModel, EntryLineHasThirteenPiecesForEachKindOfEntry)
         {"established", established(),
          "03/14/26^^2.4^DUZE^5^35^5|5|5|5|5|5|5^Phone^3260315.093^201^ATRIAL FIBRILLATION^2.0-3.0^0"},
         {"historical outside", outside,
-         "03/14/26^^2.4^QUESTLAB|217-5550100|217555^2.5^---^2.5|5|2.5|5|2.5|5|2.5^Letter sent^3260315.093^201^"
+         "03/14/26^^2.4^KESTRELLAB|217-5550100|217555^2.5^---^2.5|5|2.5|5|2.5|5|2.5^Letter sent^3260315.093^201^"
          "ATRIAL FIBRILLATION^2.0-3.0^2"},
         {"missed appointment", missed,
          "03/01/26^^^DUZE^7.5^35^5|5|5|5|5|5|5^Phone^3260315.093^201^ATRIAL FIBRILLATION^2.0-3.0^3"},
@@ -81,7 +81,7 @@ TEST_F(CompletionModel, EntryLineHasThirteenPiecesForEachKindOfEntry)
         EXPECT_EQ(line, QString::fromLatin1(c.line)) << c.name;
         EXPECT_EQ(line.count(u'^'), 12) << c.name;
     }
-    EXPECT_EQ(EntryLabLocation(false, "QUEST", "1", "2"), "DUZE");
+    EXPECT_EQ(EntryLabLocation(false, "KESTREL", "1", "2"), "DUZE");
     EXPECT_EQ(PillStrengthText(0.5f), "0.5");
     EXPECT_EQ(PillStrengthText(10), "10");
 }
@@ -92,8 +92,8 @@ TEST_F(CompletionModel, LabExtrasCarryNoDrawDaysClinicAndHematocrit)
         TLabExtras extras;
         const char *element;
     } cases[] = {
-        {{"135", "1;101", "", QDate(2026, 3, 14), "QUEST"}, "135^1^^"},
-        {{"0", "2;103", "38.5", QDate(2026, 3, 14), "QUEST|X"}, "^2^^38.5|03/14/26|QUESTX"},
+        {{"135", "1;101", "", QDate(2026, 3, 14), "KESTREL"}, "135^1^^"},
+        {{"0", "2;103", "38.5", QDate(2026, 3, 14), "KESTREL|X"}, "^2^^38.5|03/14/26|KESTRELX"},
         {{"", "1", "41", QDate(2026, 3, 1), ""}, "^1^^41|03/01/26|"},
     };
     for (const auto &c : cases)

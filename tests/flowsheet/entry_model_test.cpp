@@ -65,7 +65,7 @@ protected:
     TOutsideLabInput lab(const QDate &drawDate) const
     {
         TOutsideLabInput in;
-        in.Location = QStringLiteral("QUEST LABS");
+        in.Location = QStringLiteral("KESTREL LABS");
         in.INRText = QStringLiteral("2.4");
         in.DrawDate = drawDate;
         return in;
@@ -133,9 +133,9 @@ TEST(OutsideLabKeys, PastedLocationBecomesOneLine)
         const char *pasted;
         const char *result;
     } cases[] = {
-        {"QUEST LABS\r\nDOWNTOWN", "QUEST LABS DOWNTOWN"},
-        {"QUEST\nLABS", "QUEST LABS"},
-        {"QUEST\rLABS", "QUESTLABS"},
+        {"KESTREL LABS\r\nDOWNTOWN", "KESTREL LABS DOWNTOWN"},
+        {"KESTREL\nLABS", "KESTREL LABS"},
+        {"KESTREL\rLABS", "KESTRELLABS"},
         {"LAB|555^1", "LAB5551"}, // delimiters of the filed entry line
         {"CITY LAB, 2", "CITY LAB, 2"},
     };
@@ -147,8 +147,8 @@ TEST(OutsideLabKeys, PastedLocationBecomesOneLine)
 
 TEST(OutsideLabPrefill, FromTheLastEntry)
 {
-    TOutsideLabPrefill p = PrefillOutsideLab("1,0|03/01/26^12^2.4^QUEST|555-1234|555-9999^5");
-    EXPECT_EQ(p.Location, "QUEST");
+    TOutsideLabPrefill p = PrefillOutsideLab("1,0|03/01/26^12^2.4^KESTREL|555-1234|555-9999^5");
+    EXPECT_EQ(p.Location, "KESTREL");
     EXPECT_EQ(p.Phone, "555-1234");
     EXPECT_EQ(p.Fax, "555-9999");
     EXPECT_TRUE(p.SelectOutsideLabPage);
@@ -184,11 +184,11 @@ TEST_F(EntryTest, ChecksStopBeforeAnythingChanges)
          TEntryFocus::Location},
         {"no location comes first", "", "", "", 1, "A lab draw location MUST be entered.", "Location Required",
          TEntryFocus::Location},
-        {"no value", "QUEST", "", "", 0, "Please enter an outside lab value or cancel.", "Lab Value Needed",
+        {"no value", "KESTREL", "", "", 0, "Please enter an outside lab value or cancel.", "Lab Value Needed",
          TEntryFocus::INR},
-        {"tomorrow", "QUEST", "2.4", "", 1, "Future dates are not acceptable", "Future Date Entered",
+        {"tomorrow", "KESTREL", "2.4", "", 1, "Future dates are not acceptable", "Future Date Entered",
          TEntryFocus::DrawDate},
-        {"HCT only, tomorrow", "QUEST", "", "40", 1, "Future dates are not acceptable", "Future Date Entered",
+        {"HCT only, tomorrow", "KESTREL", "", "40", 1, "Future dates are not acceptable", "Future Date Entered",
          TEntryFocus::DrawDate},
     };
     for (const auto &c : cases) {
@@ -407,8 +407,8 @@ TEST_F(EntryTest, NewEntryOkFilesNoneForAnEmptyMemo)
     } cases[] = {
         {"empty memo", "", "", false, true, TInfoPage::EntryComplete},
         {"with a comment", "Doing well", "", false, false, TInfoPage::EntryComplete},
-        {"outside lab still to accept", "", "QUEST", false, true, TInfoPage::OutsideLab},
-        {"outside lab accepted", "x", "QUEST", true, false, TInfoPage::EntryComplete},
+        {"outside lab still to accept", "", "KESTREL", false, true, TInfoPage::OutsideLab},
+        {"outside lab accepted", "x", "KESTREL", true, false, TInfoPage::EntryComplete},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

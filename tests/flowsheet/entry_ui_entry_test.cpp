@@ -50,7 +50,7 @@ protected:
     // The outside lab as the user fills the page in.
     void fillOutsideLab(const QString &inr, const QDate &drawn, const QString &hct = QString())
     {
-        edit("edtLoc")->setText(QStringLiteral("QUEST LAB"));
+        edit("edtLoc")->setText(QStringLiteral("KESTREL LAB"));
         edit("edtNewInr")->setText(inr);
         edit("edtNewHCT")->setText(hct);
         find<QDateEdit>("dtpINR")->setDate(drawn);
@@ -100,8 +100,8 @@ TEST_F(OutsideLabTest, LabValueBoxesTakeANumberWithTheirDecimals)
 
 TEST_F(OutsideLabTest, LocationAndPhoneBoxesTakeTheirCharacters)
 {
-    typeInto("edtLoc", "Quest-Lab, #2");
-    EXPECT_EQ(text("edtLoc"), "QuestLab, 2");
+    typeInto("edtLoc", "Kestrel-Lab, #2");
+    EXPECT_EQ(text("edtLoc"), "KestrelLab, 2");
     typeInto("edtLPhone", "(555) 123-4567 x12a");
     EXPECT_EQ(text("edtLPhone"), "(555)123-4567x12");
     typeInto("edtLFax", "555.1234X");
@@ -110,10 +110,10 @@ TEST_F(OutsideLabTest, LocationAndPhoneBoxesTakeTheirCharacters)
 
 TEST_F(OutsideLabTest, APastedLocationOfTwoLinesBecomesOneLine)
 {
-    QGuiApplication::clipboard()->setText(QStringLiteral("Quest Lab\r\nNorth Branch"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Kestrel Lab\r\nNorth Branch"));
     edit("edtLoc")->setFocus(Qt::TabFocusReason);
     edit("edtLoc")->paste();
-    EXPECT_EQ(text("edtLoc"), "Quest Lab North Branch");
+    EXPECT_EQ(text("edtLoc"), "Kestrel Lab North Branch");
     // Text put there by code passes the same rule.
     edit("edtLoc")->setText(QStringLiteral("Main\nLab"));
     EXPECT_EQ(text("edtLoc"), "Main Lab");
@@ -133,9 +133,9 @@ TEST_F(OutsideLabTest, TheChecksStopTheAcceptWithTheirMessageAndChangeNothing)
     } cases[] = {
         {"no location", "", "2.5", "", QDate(2026, 3, 15), "A lab draw location MUST be entered.", "Location Required",
          "edtLoc"},
-        {"no value", "QUEST LAB", "", "", QDate(2026, 3, 15), "Please enter an outside lab value or cancel.",
+        {"no value", "KESTREL LAB", "", "", QDate(2026, 3, 15), "Please enter an outside lab value or cancel.",
          "Lab Value Needed", "edtNewInr"},
-        {"drawn tomorrow", "QUEST LAB", "2.5", "", QDate(2026, 3, 16), "Future dates are not acceptable",
+        {"drawn tomorrow", "KESTREL LAB", "2.5", "", QDate(2026, 3, 16), "Future dates are not acceptable",
          "Future Date Entered", "dtpINR"},
     };
     setLastINR("2.2", "03/10/26");
@@ -385,8 +385,8 @@ TEST_F(NewEntryTest, OKWithoutCommentsFilesTheCommentNone)
     } cases[] = {
         {"no comments", "", "", false, "NONE", "tsHidden"},
         {"comments kept", "called patient", "", false, "called patient", "tsHidden"},
-        {"outside lab still to accept", "", "QUEST LAB", false, "NONE", "tsOLD"},
-        {"outside lab accepted", "", "QUEST LAB", true, "NONE", "tsHidden"},
+        {"outside lab still to accept", "", "KESTREL LAB", false, "NONE", "tsOLD"},
+        {"outside lab accepted", "", "KESTREL LAB", true, "NONE", "tsHidden"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -465,7 +465,7 @@ TEST_F(NewEntryTest, AClearedINRIsThePreviousINRForAnOutsideLab)
 {
     click("btnNoINR");
     showInfoPage("tsOLD");
-    edit("edtLoc")->setText("QUEST LAB");
+    edit("edtLoc")->setText("KESTREL LAB");
     edit("edtNewInr")->setText("2.1");
     find<QDateEdit>("dtpINR")->setDate(QDate(2026, 3, 1));
     click("btnINRClose");

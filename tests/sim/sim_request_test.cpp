@@ -267,6 +267,10 @@ TEST(SimResponse, WritesSegmentsDataAndEndByte)
     EXPECT_EQ(sim::WriteUnreadable(), "\x00\x04U411\x04"s);
     EXPECT_EQ(sim::WriteReply(sim::Reply{{"a", "", "b"}, {}, {}}), "\x00\x00"s
                                                                    "a\r\n\r\nb\x04"s);
+    EXPECT_EQ(sim::WriteReply(sim::Reply{{"x\x04"s, "\x00y"s}, {}, {}}), "\x00\x00"s
+                                                                         "x \r\n y\x04"s);
+    EXPECT_EQ(sim::WriteReply(sim::Reply{{""}, {}, {}}), "\x00\x00\r\n\x04"s);
+    EXPECT_EQ(sim::WriteReply(sim::Reply{}), "\x00\x00\x04"s);
     EXPECT_EQ(sim::WriteReply(sim::Reply::refuse("No.")), "\x03No.\x00\x04"s);
     EXPECT_EQ(sim::WriteReply(sim::Reply::error("oops")), "\x00\x00\x18oops\x04"s);
     // Bytes that would end the text early on the client are blanked.

@@ -73,11 +73,11 @@ TEST(SimSignOn, AnswersGoodWrongExpiredAndRefusedCodes)
         {"PHARM1234",
          "PHARM.5678",
          {"201", "0", "0", "", "0", "2", "Welcome to the anticoagulation demonstration server.",
-          "Today's clinic list is on the Utilities tab."}},
+          "The clinic's 45-day load and its percent in goal are on the Utilities tab."}},
         {"pharm1234",
          "pharm.5678", // codes are not case-sensitive
          {"201", "0", "0", "", "0", "2", "Welcome to the anticoagulation demonstration server.",
-          "Today's clinic list is on the Utilities tab."}},
+          "The clinic's 45-day load and its percent in goal are on the Utilities tab."}},
         {"NURSE1234", "NURSE.5678", {"202", "0", "0", "", "0", "0"}},
         {"PHARM1234", "NURSE.5678", InvalidPair},
         {"NOBODY99", "PHARM.5678", InvalidPair},

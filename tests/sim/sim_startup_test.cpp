@@ -28,8 +28,9 @@ int pieceCount(const std::string &line)
 
 QDate readDate(const std::string &text)
 {
+    // "yy" reads 19yy; the demo's dates reach back thirty years, into the 1990s.
     QDate d = QDate::fromString(QString::fromStdString(text), QStringLiteral("MM/dd/yy"));
-    return d.addYears(100); // "yy" reads 19yy; the demo's dates are all 20yy
+    return d.year() >= 1950 ? d : d.addYears(100);
 }
 
 struct Entry {
@@ -96,6 +97,7 @@ TEST_F(SimStartup, PatientLinesOfEveryDemoPatient)
         {"107", "HARRIS,WALTER LEE", "M", "666789012", ""},
         {"108", "JACKSON,DOROTHY ANN", "F", "666890123", "3240501.11"},
         {"109", "KING,ROBERT WILLIAM", "M", "666901234", ""},
+        {"110", "LAMBERT,EDITH JOAN", "F", "666012345", ""},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.dfn);
@@ -129,7 +131,7 @@ TEST_F(SimStartup, PatientLinesOfEveryDemoPatient)
 
 TEST_F(SimStartup, PatientCheckUserAndClinicLines)
 {
-    for (const char *dfn : {"101", "103", "104", "105", "106", "107", "108", "109"})
+    for (const char *dfn : {"101", "103", "104", "105", "106", "107", "108", "109", "110"})
         EXPECT_EQ(first("BLIX1 PTCHECK", {TestParam::lit(dfn)}), "0") << dfn;
     EXPECT_EQ(first("BLIX1 PTCHECK", {TestParam::lit("102")}), "1");
     EXPECT_EQ(first("WQWU HASKEY", {TestParam::lit("ZEPROGMODE")}), "1");
@@ -246,7 +248,8 @@ TEST_F(SimStartup, FlowSheetGroupsAddUp)
         const char *dfn;
         std::size_t entries;
     };
-    for (const Case &k : std::vector<Case>{{"101", 34}, {"103", 8}, {"104", 10}, {"107", 13}, {"109", 520}}) {
+    for (const Case &k :
+         std::vector<Case>{{"101", 34}, {"103", 8}, {"104", 10}, {"107", 13}, {"109", 520}, {"110", 1560}}) {
         SCOPED_TRACE(k.dfn);
         const auto es = groups(pharmacist.lines("BLIX1 FLOWTT", {TestParam::lit(k.dfn)}));
         ASSERT_EQ(es.size(), k.entries);
@@ -255,7 +258,7 @@ TEST_F(SimStartup, FlowSheetGroupsAddUp)
             ASSERT_EQ(pieceCount(e), 13) << e;
             EXPECT_EQ(P(e, 2), std::to_string(i + 1)); // in the order made
             EXPECT_TRUE(readDate(P(P(e, 1), 2, '|')).isValid()) << e;
-            EXPECT_EQ(P(e, 9).substr(0, 1), "3");
+            EXPECT_EQ(P(e, 9).substr(0, 7), sim::ServerDate(readDate(P(P(e, 1), 2, '|')))) << e;
             EXPECT_FALSE(P(e, 10).empty());
             EXPECT_FALSE(es[i].comments.empty());
             if (i > 0) {
@@ -290,7 +293,7 @@ TEST_F(SimStartup, FlowSheetGroupsAddUp)
     const auto temp = groups(pharmacist.lines("BLIX1 FLOWTT", {TestParam::lit("104")})).back();
     EXPECT_EQ(P(temp.line, 1), "2,0|" + shortDate(-1));
     EXPECT_EQ(P(temp.line, 3), "2.8");
-    EXPECT_EQ(P(temp.line, 4), "LABCORP|217-555-0400|217-555-0401");
+    EXPECT_EQ(P(temp.line, 4), "HARROW LAB SERVICES|217-555-0400|217-555-0401");
     EXPECT_EQ(P(temp.line, 8), "Phone");
     EXPECT_EQ(P(temp.line, 10), "DAVIS,ROBERT L");
     EXPECT_EQ(P(temp.line, 13), "1");
@@ -308,7 +311,6 @@ TEST_F(SimStartup, LaboratoryAndFlowSheetInrsShareOneScale)
         ASSERT_EQ(pieceCount(l), 4) << l;
         EXPECT_EQ(P(l, 2), "INR");
         const QDate d = readDate(P(l, 3));
-        EXPECT_GE(d, TestToday.addDays(-365));
         const long x = std::stol(P(l, 4));
         EXPECT_EQ(x, sim::DayNumber(d)) << l;
         EXPECT_LE(x, previous); // newest first
@@ -347,6 +349,46 @@ TEST_F(SimStartup, LaboratoryAndFlowSheetInrsShareOneScale)
         pharmacist.lines("BLIX1 OUTINR", {TestParam::lit("^^2.5^nodate^^" + shortDate(-4) + "^3.0^" + shortDate(-3))}),
         (std::vector<std::string>{"3.0^" + std::to_string(sim::DayNumber(TestToday.addDays(-3))) + "^" +
                                   shortDate(-3)}));
+}
+
+// Every laboratory INR of the patient, however old and however many: one per
+// visit drawn in the house laboratory, back to the first visit.
+TEST_F(SimStartup, LaboratoryInrsReachBackOverTheWholeHistory)
+{
+    for (const char *dfn : {"109", "110"}) {
+        SCOPED_TRACE(dfn);
+        std::vector<std::string> expected;
+        for (const Entry &e : groups(pharmacist.lines("BLIX1 FLOWTT", {TestParam::lit(dfn)})))
+            if (!P(e.line, 3).empty() && P(e.line, 4) == "DUZE")
+                expected.insert(expected.begin(), P(e.line, 3) + "^INR^" + P(P(e.line, 1), 2, '|'));
+        ASSERT_GT(expected.size(), 100u);
+        std::vector<std::string> got;
+        for (const std::string &l : pharmacist.lines("BLIX INR", {TestParam::lit(dfn)}))
+            got.push_back(l.substr(0, l.rfind('^')));
+        EXPECT_EQ(got, expected);
+    }
+    EXPECT_LT(readDate(P(pharmacist.lines("BLIX INR", {TestParam::lit("109")}).back(), 3)), TestToday.addYears(-9));
+}
+
+// The outside results are matched with the laboratory's over the days the
+// query spans, both ends included: a draw late on the last day still counts.
+TEST_F(SimStartup, OutsideInrsMatchLaboratoryResultsAtBothEndsOfTheirDays)
+{
+    {
+        sim::Db db(server.dbPath(), sim::Db::OpenMode::ExistingOnly);
+        for (const auto &[value, when] : std::vector<std::pair<std::string, std::string>>{
+                 {"2.50", "2024-03-10T00:00:00"}, {"3.10", "2024-03-30T23:59:59"}, {"1.70", "2024-03-31T00:00:00"}})
+            db.exec("INSERT INTO lab_results (dfn, test, value, collected) VALUES (107, 'INR', ?, ?)", {value, when});
+    }
+    pharmacist.lines("BLIX INR", {TestParam::lit("107")}); // the record read last on this connection
+    const auto day = [](int m, int d) { return QDate(2024, m, d); };
+    const auto line = [&](const std::string &text, QDate d) {
+        return text + "^" + std::to_string(sim::DayNumber(d)) + "^" + d.toString("MM/dd/yy").toStdString();
+    };
+    EXPECT_EQ(pharmacist.lines("BLIX1 OUTINR", {TestParam::lit("^^2.5^03/10/24^1.7^03/20/24^3.1^03/30/24")}),
+              (std::vector<std::string>{line("2.50", day(3, 10)), line("1.7", day(3, 20)), line("3.10", day(3, 30))}));
+    EXPECT_EQ(pharmacist.lines("BLIX1 OUTINR", {TestParam::lit("^^3.1^03/31/24^<1.7^03/31/24")}),
+              (std::vector<std::string>{line("3.1", day(3, 31)), line("<1.7", day(3, 31))}));
 }
 
 TEST_F(SimStartup, PercentInGoalAndShowRateFollowTheStoredVisits)
@@ -454,7 +496,7 @@ TEST(SimVariants, DatabaseWideConditions)
 // shape of every answer.
 TEST_F(SimStartup, TheWholeStartUpSequenceForEachPatient)
 {
-    for (const char *dfn : {"101", "102", "103", "104", "105", "106", "107", "108", "109"}) {
+    for (const char *dfn : {"101", "102", "103", "104", "105", "106", "107", "108", "109", "110"}) {
         SCOPED_TRACE(dfn);
         const std::string patient = first("BLIX PATIENT", {TestParam::lit(dfn)});
         ASSERT_EQ(pieceCount(patient), 10);
