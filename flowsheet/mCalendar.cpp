@@ -166,12 +166,13 @@ TCalendar BuildCalendar(const TCalendarInput &in, const TNumberFormat &format)
 TLetterParameters CalendarParameters(const TCalendar &c)
 {
     const QLocale english = QLocale::c();
-    const QString span = QStringLiteral("MMMM d");
+    const QString withYear = QStringLiteral("MMMM d, yyyy");
+    const QString first = c.FirstDay.year() == c.LastDay.year() ? QStringLiteral("MMMM d") : withYear;
     return {
         {QStringLiteral("Strength"), c.Strength},
         {QStringLiteral("DrawNote"), c.DrawNote},
-        {QStringLiteral("FirstDay"), english.toString(c.FirstDay, span)},
-        {QStringLiteral("LastDay"), english.toString(c.LastDay, span)},
+        {QStringLiteral("FirstDay"), english.toString(c.FirstDay, first)},
+        {QStringLiteral("LastDay"), english.toString(c.LastDay, withYear)},
     };
 }
 

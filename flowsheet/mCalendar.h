@@ -98,8 +98,10 @@ struct TCalendar {
 // patient to call. Tablets and milligrams of a day are its weekday's boxes.
 TCalendar BuildCalendar(const TCalendarInput &input, const TNumberFormat &format = WorkstationNumberFormat());
 
-// The calendar's own report parameters ("Strength", "DrawNote", "FirstDay",
-// "LastDay"); the letters' common parameters are set beside them.
+// The calendar's own report parameters ("Strength", "DrawNote", and the span
+// "FirstDay" to "LastDay": "March 18" to "April 1, 2026", the first with its
+// year too when the span crosses a new year); the letters' common parameters
+// are set beside them.
 TLetterParameters CalendarParameters(const TCalendar &calendar);
 
 // The rows of the "Weeks" part, one per week: for each day <Day>Date,

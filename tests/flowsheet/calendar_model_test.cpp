@@ -183,8 +183,13 @@ TEST_F(CalendarDays, EachBoxHoldsItsWeekdaysTabletsAndMilligrams)
                                         {"DrawNote", "Your next INR test is on Monday, March 23, 2026 (the box "
                                                      "marked INR TEST)."},
                                         {"FirstDay", "March 18"},
-                                        {"LastDay", "March 23"}};
+                                        {"LastDay", "March 23, 2026"}};
     EXPECT_EQ(CalendarParameters(cal), expected);
+    // A span into a new year names both years.
+    const TLetterParameters crossing =
+        CalendarParameters(BuildCalendar(input(QDate(2026, 12, 22), QDate(2027, 1, 12)), Dot));
+    EXPECT_EQ(crossing[2].second, "December 22, 2026");
+    EXPECT_EQ(crossing[3].second, "January 12, 2027");
 }
 
 TEST_F(CalendarDays, NoStrengthOrABoxWithoutANumberGivesNoCalendar)

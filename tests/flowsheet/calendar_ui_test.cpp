@@ -91,7 +91,7 @@ TEST_F(CalendarUiTest, TheCalendarPrintsEveryDayToTheDrawDateAndLeavesTheVisitAs
              QString("SPRINGFIELD MEDICAL CENTER"),
              QString("Warfarin dosing calendar"),
              QString("For Ms. O'Neil"),
-             QString("March 15 to March 31"),
+             QString("March 15 to March 31, 2026"),
              QString("Tablet strength"),
              QString("Check that your bottle says 5 mg."),
              QString("Your next INR test is on Tuesday, March 31, 2026 (the box marked INR TEST)."),
