@@ -108,6 +108,11 @@ TCalendar BuildCalendar(const TCalendarInput &in, const TNumberFormat &format)
         c.ErrorText = QStringLiteral("Choose the tablet strength of the daily dosing before printing the calendar.");
         return c;
     }
+    if (!in.Today.isValid()) {
+        c.Valid = false;
+        c.ErrorText = QStringLiteral("The calendar needs today's date.");
+        return c;
+    }
     std::array<double, 7> tablets{};
     std::array<double, 7> milligrams{};
     for (std::size_t d = 0; d < 7; ++d) {

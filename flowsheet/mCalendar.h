@@ -78,8 +78,8 @@ struct TCalendarInput {
 };
 
 struct TCalendar {
-    // False when a box holds no number or no strength is set: ErrorText says
-    // which, and nothing is to be printed.
+    // False when a box holds no number, no strength is set or today is no
+    // date: ErrorText says which, and nothing is to be printed.
     bool Valid = true;
     QString ErrorText;
     QString Strength; // CalendarStrengthText

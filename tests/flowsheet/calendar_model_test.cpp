@@ -192,12 +192,13 @@ TEST_F(CalendarDays, EachBoxHoldsItsWeekdaysTabletsAndMilligrams)
     EXPECT_EQ(crossing[3].second, "January 12, 2027");
 }
 
-TEST_F(CalendarDays, NoStrengthOrABoxWithoutANumberGivesNoCalendar)
+TEST_F(CalendarDays, NoStrengthABoxWithoutANumberOrNoTodayGivesNoCalendar)
 {
     TCalendarInput noStrength = input(Sunday, QDate(2026, 3, 31));
     noStrength.Strength = 0;
     TCalendarInput badTablets = input(Sunday, QDate(2026, 3, 31));
     badTablets.TabletTexts[3] = ".";
+    const TCalendarInput noToday = input(QDate(), QDate(2026, 3, 31));
     TCalendarInput badMilligrams = input(Sunday, QDate(2026, 3, 31));
     badMilligrams.MilligramTexts[6] = "x";
     const struct {
@@ -208,6 +209,7 @@ TEST_F(CalendarDays, NoStrengthOrABoxWithoutANumberGivesNoCalendar)
         {"no strength", noStrength, "Choose the tablet strength of the daily dosing before printing the calendar."},
         {"tablets", badTablets, "'.' is not a valid floating point value"},
         {"milligrams", badMilligrams, "'x' is not a valid floating point value"},
+        {"no today", noToday, "The calendar needs today's date."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,12 +3,14 @@
 // own layout used before the shipped one.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "common/MessageBox.h"
 #include "support/ReportScripts.h"
@@ -80,7 +82,17 @@ TEST_F(CalendarUiTest, TheCalendarPrintsEveryDayToTheDrawDateAndLeavesTheVisitAs
 {
     probe.state().AttendanceCode = 1;
     probe.state().LetterLines = QStringList{"before"};
-    const QString page = printedText();
+    auto *button = find<QPushButton>("btnCalendar");
+    EXPECT_EQ(button->text(), "Dosin&g Calendar");
+    EXPECT_EQ(button->shortcut().toString().toStdString(), "Alt+G");
+    // Alt+G is the button's alone on the Exit tab (a shared one would only
+    // move the focus); the button's click follows once its press is shown.
+    {
+        ScriptedReportPreview script(ScriptedReportPreview::saveAsPdf(pdf()));
+        QTest::keyClick(window.get(), Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&script] { return script.runs() == 1 && !QApplication::activeModalWidget(); }));
+    }
+    const QString page = PdfText(pdf());
     EXPECT_EQ(probe.state().AttendanceCode, 1);
     EXPECT_EQ(probe.state().LetterLines, QStringList{"before"});
     EXPECT_EQ(window->focusWidget(), find("btnCalendar"));
