@@ -83,13 +83,13 @@ TEST_F(CalendarUiTest, TheCalendarPrintsEveryDayToTheDrawDateAndLeavesTheVisitAs
     probe.state().AttendanceCode = 1;
     probe.state().LetterLines = QStringList{"before"};
     auto *button = find<QPushButton>("btnCalendar");
-    EXPECT_EQ(button->text(), "Dosin&g Calendar");
-    EXPECT_EQ(button->shortcut().toString().toStdString(), "Alt+G");
-    // Alt+G is the button's alone on the Exit tab (a shared one would only
+    EXPECT_EQ(button->text(), "Calen&dar");
+    EXPECT_EQ(button->shortcut().toString().toStdString(), "Alt+D");
+    // Alt+D is the button's alone on the Exit tab (a shared one would only
     // move the focus); the button's click follows once its press is shown.
     {
         ScriptedReportPreview script(ScriptedReportPreview::saveAsPdf(pdf()));
-        QTest::keyClick(window.get(), Qt::Key_G, Qt::AltModifier);
+        QTest::keyClick(window.get(), Qt::Key_D, Qt::AltModifier);
         EXPECT_TRUE(QTest::qWaitFor([&script] { return script.runs() == 1 && !QApplication::activeModalWidget(); }));
     }
     const QString page = PdfText(pdf());

@@ -1,5 +1,5 @@
 // The picture of the dosing calendar for the established demonstration patient: a weekly schedule with half tablets
-// put in through the dosing group, a return date three weeks ahead, and the Exit tab's "Dosing Calendar" saved as PDF
+// put in through the dosing group, a return date three weeks ahead, and the Exit tab's "Calendar" saved as PDF
 // from the report preview and turned into a picture of its page (pdftoppm).
 #include <QAction>
 #include <QApplication>
