@@ -110,7 +110,7 @@ QMap<QString, QString> ParseReportLayout(const QString &text)
 
 QString FillReportPage(const QString &page, const QMap<QString, QString> &parameters, const QString &fixedFontFamily)
 {
-    static const QRegularExpression field(QStringLiteral(R"(\{\{(@?[A-Za-z0-9_]+)(?:\|(line|\.))?\}\})"));
+    static const QRegularExpression field(QStringLiteral(R"(\{\{(@?[A-Za-z0-9_]+)(?:\|(line|break|\.))?\}\})"));
     QString out;
     qsizetype from = 0;
     for (auto it = field.globalMatch(page); it.hasNext();) {
@@ -126,10 +126,37 @@ QString FillReportPage(const QString &page, const QMap<QString, QString> &parame
         const QString ending = m.captured(2);
         if (ending.isEmpty())
             out += EscapeReportValue(value);
-        else if (!value.trimmed().isEmpty())
+        else if (value.trimmed().isEmpty())
+            continue;
+        else if (ending == QLatin1String("break"))
+            out += QStringLiteral("<br>") + EscapeReportValue(value);
+        else
             out += EscapeReportValue(value) + (ending == QLatin1String("line") ? QStringLiteral("<br>") : ending);
     }
     out += page.mid(from);
+    return out;
+}
+
+QString FillReportPage(const QString &page, const QMap<QString, QString> &parameters, const QString &fixedFontFamily,
+                       const QMap<QString, TReportRows> &rows)
+{
+    static const QRegularExpression part(QStringLiteral(R"re(<repeat\s+name="([^"]+)"\s*>(.*?)</repeat>)re"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = part.globalMatch(page); it.hasNext();) {
+        const auto m = it.next();
+        out += FillReportPage(page.mid(from, m.capturedStart() - from), parameters, fixedFontFamily);
+        from = m.capturedEnd();
+        const QString body = m.captured(2);
+        for (const QMap<QString, QString> &row : rows.value(m.captured(1))) {
+            QMap<QString, QString> values = parameters;
+            for (auto v = row.constBegin(); v != row.constEnd(); ++v)
+                values.insert(v.key(), v.value());
+            out += FillReportPage(body, values, fixedFontFamily);
+        }
+    }
+    out += FillReportPage(page.mid(from), parameters, fixedFontFamily);
     return out;
 }
 
@@ -177,7 +204,7 @@ bool TReportProject::Fill(const QString &reportName, const QString &fixedFontFam
                 .arg(quoted(m_openedPath.startsWith(QLatin1Char(':')) ? m_fileName : m_openedPath), quoted(reportName));
         return false;
     }
-    page = FillReportPage(*it, m_parameters, fixedFontFamily);
+    page = FillReportPage(*it, m_parameters, fixedFontFamily, m_rows);
     return true;
 }
 

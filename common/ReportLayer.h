@@ -9,11 +9,20 @@
 // followed by one or more named reports, each a rich-text (HTML subset) page:
 //   <report name="rptNoShow"> ...page... </report>
 // In a page, {{Name}} stands for the text parameter Name, {{Name|line}}
-// for the parameter followed by a line break and {{Name|.}} for it followed
-// by a full stop; these two give nothing at all when the parameter is blank
+// for the parameter followed by a line break, {{Name|break}} for a line
+// break followed by it and {{Name|.}} for it followed by a full stop; these
+// three give nothing at all when the parameter is blank
 // (an address line that is left out moves the next one up). {{@FixedFont}} is the family of the fixed-pitch font the
 // page is printed with. A parameter that was never set prints as empty text.
+//
+// A page may repeat a part of itself for the rows of a table (the weeks of a
+// calendar, for example):
+//   <repeat name="Weeks"> ...part... </repeat>
+// prints the part once for each row given under that name (none given: the
+// part prints nothing). Inside the part, {{Name}} is the row's value when the
+// row has one and the page's parameter otherwise. Parts do not nest.
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -41,11 +50,23 @@ QMap<QString, QString> ParseReportLayout(const QString &text);
 // Fills a page: every {{...}} of the page replaced as described above.
 QString FillReportPage(const QString &page, const QMap<QString, QString> &parameters, const QString &fixedFontFamily);
 
+// The rows of a repeated part, each row's values by name.
+using TReportRows = QList<QMap<QString, QString>>;
+
+// Fills a page with repeated parts: each <repeat name="N"> part printed once
+// per row of rows[N], and the rest of the page as FillReportPage above.
+QString FillReportPage(const QString &page, const QMap<QString, QString> &parameters, const QString &fixedFontFamily,
+                       const QMap<QString, TReportRows> &rows);
+
 // One layout project: the engine the letters drive. Set the project file,
 // open it, set named parameters, fill a named report, close.
 class TReportProject {
 public:
-    void ClearParameters() { m_parameters.clear(); }
+    void ClearParameters()
+    {
+        m_parameters.clear();
+        m_rows.clear();
+    }
     // The folder (a prefix, or a folder path) and the layout's file name.
     void SetProjectFile(const QString &folder, const QString &fileName);
     // Reads the first candidate that holds a layout of ours. False, with
@@ -53,6 +74,8 @@ public:
     bool Open();
     void SetParameter(const QString &name, const QString &value) { m_parameters.insert(name, value); }
     const QMap<QString, QString> &Parameters() const { return m_parameters; }
+    // The rows the repeated part named `name` prints (replacing any given before).
+    void SetRows(const QString &name, const TReportRows &rows) { m_rows.insert(name, rows); }
     // The named report filled with the parameters. False, with ErrorText()
     // naming the report and the file, when the project is not open or holds
     // no report of that name.
@@ -71,4 +94,5 @@ private:
     bool m_open = false;
     QMap<QString, QString> m_reports;
     QMap<QString, QString> m_parameters;
+    QMap<QString, TReportRows> m_rows;
 };

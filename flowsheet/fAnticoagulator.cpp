@@ -80,6 +80,7 @@ TfrmZavuruzoredaz::TfrmZavuruzoredaz(QWidget *parent)
     setupReminderArea();
     setupUtilitiesArea();
     setupLettersArea();
+    setupCalendarArea();
 }
 
 // Qt deletes the pages only after this body and the members are gone, when

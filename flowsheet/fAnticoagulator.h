@@ -32,6 +32,7 @@ struct TDosingRow;
 struct TClearINR;
 struct TOutsideLabCancel;
 struct THeaderSave;
+struct TCalendarInput;
 enum class TDosingMode;
 enum class TInfoPage;
 enum class TEntryFocus;
@@ -634,6 +635,12 @@ private:
     QString LetterInstruction;
     QString LetterClosingNote;
     QString LetterExtraText;
+
+    // ---- The dosing calendar (fAnticoagulator_calendar.cpp)
+    void setupCalendarArea();
+    // The dosing boxes, the strength and the return date as the calendar takes them.
+    TCalendarInput CalendarInput() const;
+    void btnCalendarClick();
 
     // ---- Patient preferences: the header's indication, goal and clinic, the
     //      Pt Preferences tab's checks and buttons, Save/Exit and the header

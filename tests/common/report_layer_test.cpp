@@ -134,4 +134,57 @@ TEST(ReportProject, AMissingLayoutOrReportIsAMessageNamingTheFile)
               "The report layout file \"" + dir.path() + "/MAppt.rav\" has no report named \"rptNoShow\".");
 }
 
+TEST(ReportPage, ABreakFieldStartsANewLineOnlyWhenItHasAValue)
+{
+    const QMap<QString, QString> p = {{"a", "A & B"}, {"b", " "}};
+    EXPECT_EQ(FillReportPage("[x{{a|break}}][x{{b|break}}][x{{missing|break}}]", p, ""), "[x<br>A &amp; B][x][x]");
+}
+
+TEST(ReportPage, ARepeatedPartPrintsOncePerRowWithTheRowsValuesFirst)
+{
+    const QMap<QString, QString> p = {{"a", "A"}, {"x", "page"}};
+    const QMap<QString, TReportRows> rows = {{"R", {{{"x", "1"}, {"b", "B"}}, {{"x", "<2>"}}}}};
+    const QString page = "<t>{{a}}<repeat name=\"R\"><r>{{x}}{{a}}{{b|line}}</r></repeat>{{x}}"
+                         "<repeat name=\"S\"><s>{{x}}</s></repeat></t>";
+    EXPECT_EQ(FillReportPage(page, p, "", rows), "<t>A<r>1AB<br></r><r>&lt;2&gt;A</r>page</t>");
+    // Without rows the part prints nothing; the rest of the page as before.
+    EXPECT_EQ(FillReportPage(page, p, "", {}), "<t>Apage</t>");
+    EXPECT_EQ(FillReportPage("{{a}}|{{x|.}}", p, "", rows), FillReportPage("{{a}}|{{x|.}}", p, ""));
+}
+
+TEST(ReportProject, RowsAreFilledIntoTheOpenLayoutAndClearedWithTheParameters)
+{
+    QTemporaryDir dir;
+    writeFile(dir.path() + "/Grid.rav",
+              Marker + "<report name=\"g\">{{t}}:<repeat name=\"Rows\">[{{v}}]</repeat></report>");
+    TReportProject project;
+    project.SetProjectFile(dir.path(), "Grid.rav");
+    ASSERT_TRUE(project.Open()) << project.ErrorText().toStdString();
+    project.SetParameter("t", "T");
+    project.SetRows("Rows", {{{"v", "1"}}, {{"v", "2"}}});
+    QString page;
+    ASSERT_TRUE(project.Fill("g", "", page));
+    EXPECT_EQ(page, "T:[1][2]");
+    project.ClearParameters();
+    ASSERT_TRUE(project.Fill("g", "", page));
+    EXPECT_EQ(page, ":");
+}
+
+TEST(ReportProject, TheCalendarLayoutComesWithTheProgram)
+{
+    QTemporaryDir dir;
+    TReportProject project;
+    project.SetProjectFile(dir.path(), "Calendar.rav");
+    ASSERT_TRUE(project.Open()) << project.ErrorText().toStdString();
+    EXPECT_EQ(project.OpenedPath(), ":/reports/Calendar.rav");
+    project.SetParameter("Strength", "0.5 mg");
+    project.SetRows("Weeks", {{{"MonDate", "Mar 16"}, {"MonBox", "draw"}}});
+    QString page;
+    ASSERT_TRUE(project.Fill("Calendar", "Mono", page));
+    EXPECT_TRUE(page.contains(">0.5 mg<")) << page.toStdString();
+    EXPECT_TRUE(page.contains(">Mar 16<")) << page.toStdString();
+    EXPECT_TRUE(page.contains("class=\"draw\"")) << page.toStdString();
+    EXPECT_FALSE(page.contains("{{")) << page.toStdString();
+}
+
 } // namespace

@@ -45,3 +45,5 @@ void RenderLexicon(Shots &shots); // lexicon_shots.cpp
 void RenderEditAndUtilities(Shots &shots);
 void RenderCosign(Shots &shots); // cosign_shots.cpp
 void RenderNotes(Shots &shots);  // note_shots.cpp
+// The dosing calendar's page (calendar_shots.cpp).
+void RenderCalendar(Shots &shots);
