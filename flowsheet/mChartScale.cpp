@@ -318,3 +318,21 @@ QStringList INRChartSpokenTexts(const std::vector<TINRPoint> &points)
     }
     return texts;
 }
+
+std::vector<std::size_t> GapsAfter(const std::vector<double> &xs, double longest)
+{
+    std::vector<std::size_t> gaps;
+    for (std::size_t j = 0; j + 1 < xs.size(); ++j)
+        if (xs[j + 1] - xs[j] > longest)
+            gaps.push_back(j);
+    return gaps;
+}
+
+TGoalSide GoalSide(double y, double low, double high)
+{
+    if (y > high)
+        return TGoalSide::Above;
+    if (y < low)
+        return TGoalSide::Below;
+    return TGoalSide::Within;
+}
