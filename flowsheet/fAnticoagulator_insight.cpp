@@ -100,8 +100,8 @@ void TfrmZavuruzoredaz::setupInsightArea()
         badge->setFont(font);
         badge->hide();
         grid->addWidget(badge, row + 4, 0, 1, 2);
-        for (const char *name : {"lblTTR6Caption", "lblTTR6", "lblTTR6Split", "lblTTRAllCaption", "lblTTRAll",
-                                 "lblTTRAllSplit"})
+        for (const char *name :
+             {"lblTTR6Caption", "lblTTR6", "lblTTR6Split", "lblTTRAllCaption", "lblTTRAll", "lblTTRAllSplit"})
             group->findChild<QLabel *>(QString::fromLatin1(name))->setToolTip(TimeInRangeMethod());
     }
 
@@ -115,8 +115,8 @@ void TfrmZavuruzoredaz::setupInsightArea()
         band->setWordWrap(true);
         rows->addWidget(change, row, 0, 1, columns);
         rows->addWidget(band, row + 1, 0, 1, columns);
-        for (QLineEdit *box : {m_info->edtCMSun, m_info->edtCMMon, m_info->edtCMTue, m_info->edtCMWed,
-                               m_info->edtCMThu, m_info->edtCMFri, m_info->edtCMSat, m_info->edtTotM})
+        for (QLineEdit *box : {m_info->edtCMSun, m_info->edtCMMon, m_info->edtCMTue, m_info->edtCMWed, m_info->edtCMThu,
+                               m_info->edtCMFri, m_info->edtCMSat, m_info->edtTotM})
             connect(box, &QLineEdit::textChanged, lifetime(), [this] { refreshDoseChange(); });
     }
 }

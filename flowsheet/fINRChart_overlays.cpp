@@ -31,7 +31,7 @@ constexpr double kRangeMarkerZ = 9;
 const QColor kBand(40, 160, 40, 45);
 const QColor kAboveGoal(200, 0, 0);
 const QColor kBelowGoal(0, 80, 200);
-const QColor kGapLine(110, 110, 110);
+const QColor kGapLine(70, 70, 70);
 // Half the size of an out-of-range shape, in pixels; the pixels a break's
 // cover keeps clear of the points it runs between.
 constexpr double kShapeHalf = 4.5;
@@ -111,7 +111,8 @@ void TINRChart::placeGaps()
         cover->setZValue(kGapCoverZ);
         m_gapCovers.push_back(cover);
         auto *line = new QGraphicsLineItem(chart);
-        QPen dotted(kGapLine, 1, Qt::DotLine);
+        QPen dotted(kGapLine, 1.5);
+        dotted.setDashPattern({2, 3});
         line->setPen(dotted);
         line->setZValue(kGapLineZ);
         m_gapLines.push_back(line);

@@ -27,7 +27,9 @@ QString numberText(double value)
 
 QString signedText(double value)
 {
-    return (value > 0 ? QStringLiteral("+") : value < 0 ? QStringLiteral("-") : QString()) +
+    return (value > 0   ? QStringLiteral("+")
+            : value < 0 ? QStringLiteral("-")
+                        : QString()) +
            numberText(std::abs(value));
 }
 
@@ -185,8 +187,7 @@ TTimeInRange TimeInRange(const std::vector<TInsightINR> &inrs, const TGoalRange 
     TTimeInRange ttr;
     const std::vector<TInsightINR> dated = between(inrs, from, QDate());
     ttr.Results = int(dated.size());
-    if (dated.size() < std::size_t(kFewestResults) ||
-        dated.front().Date.daysTo(dated.back().Date) < kShortestSpanDays)
+    if (dated.size() < std::size_t(kFewestResults) || dated.front().Date.daysTo(dated.back().Date) < kShortestSpanDays)
         return ttr;
     const TRangeShares shares = RosendaalShares(inrs, goal, from);
     const double total = shares.total();
@@ -260,14 +261,17 @@ TPoorControl PoorControlMarkers(const std::vector<TInsightINR> &inrs, const std:
     }
 
     const std::vector<TInsightINR> recent = between(inrs, SixMonthsBefore(today), today);
-    TPoorControlMarker above5 = countMarker(recent, [](double v) { return v > 5; }, 2, "higher than 5");
-    const TPoorControlMarker above8 = countMarker(recent, [](double v) { return v > 8; }, 1, "higher than 8");
+    TPoorControlMarker above5 = countMarker(
+        recent, [](double v) { return v > 5; }, 2, "higher than 5");
+    const TPoorControlMarker above8 = countMarker(
+        recent, [](double v) { return v > 8; }, 1, "higher than 8");
     if (above8.State == TMarkerState::Holds && above5.State != TMarkerState::Holds) {
         markers.HighValues = above8;
     } else {
         markers.HighValues = above5;
     }
-    markers.LowValues = countMarker(recent, [](double v) { return v < 1.5; }, 2, "less than 1.5");
+    markers.LowValues = countMarker(
+        recent, [](double v) { return v < 1.5; }, 2, "less than 1.5");
     return markers;
 }
 
@@ -354,7 +358,8 @@ std::optional<TNomogramBand> NomogramBand(const QString &goalText, const QString
     if (x <= limits[1])
         return TNomogramBand{0, 0, one(limits[0]) + u'-' + one(limits[1]), QStringLiteral("no change")};
     if (x <= limits[2])
-        return TNomogramBand{-15, 0, QStringLiteral("above ") + one(limits[1]) + QStringLiteral(" to ") + one(limits[2]),
+        return TNomogramBand{-15, 0,
+                             QStringLiteral("above ") + one(limits[1]) + QStringLiteral(" to ") + one(limits[2]),
                              QStringLiteral("lower the weekly dose 0-15%")};
     if (x <= limits[3])
         return TNomogramBand{-15, -5,

@@ -54,8 +54,7 @@ inline constexpr int kLongestInterpolatedInterval = 56;
 // below the goal. Intervals longer than kLongestInterpolatedInterval days
 // are left out; with `from` valid, intervals are cut at that day and
 // intervals ending on or before it left out.
-TRangeShares RosendaalShares(const std::vector<TInsightINR> &inrs, const TGoalRange &goal,
-                             const QDate &from = QDate());
+TRangeShares RosendaalShares(const std::vector<TInsightINR> &inrs, const TGoalRange &goal, const QDate &from = QDate());
 
 // Time in range over a period: at least three results dated in it (from
 // `from` on, or all) whose first and last are at least 60 days apart, and

@@ -74,8 +74,8 @@ protected:
     {
         ASSERT_TRUE(shown.endsWith(u'%')) << what << ": " << shown.toStdString();
         const double value = shown.chopped(1).toDouble();
-        EXPECT_LE(std::abs(value - expected), 0.51) << what << ": shown " << shown.toStdString() << ", by hand "
-                                                    << expected;
+        EXPECT_LE(std::abs(value - expected), 0.51)
+            << what << ": shown " << shown.toStdString() << ", by hand " << expected;
     }
 
     void checkPatient(int dfn)

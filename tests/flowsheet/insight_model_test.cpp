@@ -166,12 +166,12 @@ TEST(PoorControl, HighValuesAtTheirThresholdsAndTheSixMonthEdge)
 {
     const QDate start(2020, 1, 1);
     // 5.0 is not higher than 5; ">5" is.
-    auto m = PoorControlMarkers(dated({{kToday.addDays(-10), "5.0"}, {kToday.addDays(-3), "5.1"}}), kGoal, start,
-                                kToday);
+    auto m =
+        PoorControlMarkers(dated({{kToday.addDays(-10), "5.0"}, {kToday.addDays(-3), "5.1"}}), kGoal, start, kToday);
     EXPECT_EQ(m.HighValues.State, TMarkerState::Clear);
-    EXPECT_EQ(m.HighValues.Detail.toStdString(),
-              "1 INR higher than 5: 5.1 on " + FormatShortDate(kToday.addDays(-3)).toStdString() +
-                  " in the past 6 months");
+    EXPECT_EQ(m.HighValues.Detail.toStdString(), "1 INR higher than 5: 5.1 on " +
+                                                     FormatShortDate(kToday.addDays(-3)).toStdString() +
+                                                     " in the past 6 months");
     m = PoorControlMarkers(dated({{kSixMonths, ">5"}, {kToday, "5.1"}}), kGoal, start, kToday);
     EXPECT_EQ(m.HighValues.State, TMarkerState::Holds);
     ASSERT_EQ(m.HighValues.Results.size(), 2u);
@@ -194,9 +194,9 @@ TEST(PoorControl, LowValuesNeedTwoBelowOnePointFive)
     EXPECT_EQ(m.LowValues.State, TMarkerState::Clear);
     m = PoorControlMarkers(dated({{kToday.addDays(-20), "<1.5"}, {kToday, "1.4"}}), kGoal, start, kToday);
     EXPECT_EQ(m.LowValues.State, TMarkerState::Holds);
-    EXPECT_EQ(m.LowValues.Detail.toStdString(),
-              "2 INRs less than 1.5: <1.5 on " + FormatShortDate(kToday.addDays(-20)).toStdString() + ", 1.4 on " +
-                  FormatShortDate(kToday).toStdString() + " in the past 6 months");
+    EXPECT_EQ(m.LowValues.Detail.toStdString(), "2 INRs less than 1.5: <1.5 on " +
+                                                    FormatShortDate(kToday.addDays(-20)).toStdString() + ", 1.4 on " +
+                                                    FormatShortDate(kToday).toStdString() + " in the past 6 months");
     EXPECT_EQ(PoorControlBadgeText(m), "Poor control: 2 or more INRs below 1.5 in 6 months");
 }
 
@@ -229,8 +229,7 @@ TEST(PoorControl, TimeInRangeLeavesOutTheFirstSixWeeksAndNeedsSixMonthsOfMainten
                   FormatShortDate(QDate(2026, 2, 21)).toStdString());
     // No start date or no goal.
     EXPECT_EQ(PoorControlMarkers(inrs, kGoal, QDate(), kToday).LowTimeInRange.State, TMarkerState::NotAssessable);
-    EXPECT_EQ(PoorControlMarkers(inrs, std::nullopt, start, kToday).LowTimeInRange.State,
-              TMarkerState::NotAssessable);
+    EXPECT_EQ(PoorControlMarkers(inrs, std::nullopt, start, kToday).LowTimeInRange.State, TMarkerState::NotAssessable);
 }
 
 // ---------------------------------------------------------------------------
@@ -266,18 +265,15 @@ TEST_P(NomogramBandTable, RowAtItsEdges)
 
 INSTANTIATE_TEST_SUITE_P(
     Insight, NomogramBandTable,
-    ::testing::Values(BandCase{"2.0-3.0", "1.9", 5, 15, "below 2.0"}, BandCase{"2.0-3.0", "<2.0", 5, 15, "below 2.0"},
-                      BandCase{"2.0-3.0", "2.0", 0, 0, "2.0-3.0"}, BandCase{"2.0-3.0", "3.0", 0, 0, "2.0-3.0"},
-                      BandCase{"2.0-3.0", ">3.0", -15, 0, "above 3.0 to 3.5"},
-                      BandCase{"2.0-3.0", "3.5", -15, 0, "above 3.0 to 3.5"},
-                      BandCase{"2.0-3.0", "3.6", -15, -5, "above 3.5 to 4.0"},
-                      BandCase{"2.0-3.0", "4.0", -15, -5, "above 3.5 to 4.0"},
-                      BandCase{"2.0-3.0", "4.1", -20, -10, "above 4.0"},
-                      BandCase{"2.5-3.5", "2.4", 5, 15, "below 2.5"}, BandCase{"2.5-3.5", "2.5", 0, 0, "2.5-3.5"},
-                      BandCase{"2.5-3.5", "3.5", 0, 0, "2.5-3.5"},
-                      BandCase{"2.5-3.5", "4.0", -15, 0, "above 3.5 to 4.0"},
-                      BandCase{"2.5-3.5", "4.5", -15, -5, "above 4.0 to 4.5"},
-                      BandCase{"2.5-3.5", "4.6", -20, -10, "above 4.5"}));
+    ::testing::Values(
+        BandCase{"2.0-3.0", "1.9", 5, 15, "below 2.0"}, BandCase{"2.0-3.0", "<2.0", 5, 15, "below 2.0"},
+        BandCase{"2.0-3.0", "2.0", 0, 0, "2.0-3.0"}, BandCase{"2.0-3.0", "3.0", 0, 0, "2.0-3.0"},
+        BandCase{"2.0-3.0", ">3.0", -15, 0, "above 3.0 to 3.5"}, BandCase{"2.0-3.0", "3.5", -15, 0, "above 3.0 to 3.5"},
+        BandCase{"2.0-3.0", "3.6", -15, -5, "above 3.5 to 4.0"},
+        BandCase{"2.0-3.0", "4.0", -15, -5, "above 3.5 to 4.0"}, BandCase{"2.0-3.0", "4.1", -20, -10, "above 4.0"},
+        BandCase{"2.5-3.5", "2.4", 5, 15, "below 2.5"}, BandCase{"2.5-3.5", "2.5", 0, 0, "2.5-3.5"},
+        BandCase{"2.5-3.5", "3.5", 0, 0, "2.5-3.5"}, BandCase{"2.5-3.5", "4.0", -15, 0, "above 3.5 to 4.0"},
+        BandCase{"2.5-3.5", "4.5", -15, -5, "above 4.0 to 4.5"}, BandCase{"2.5-3.5", "4.6", -20, -10, "above 4.5"}));
 
 TEST(NomogramBand, NoneForOtherGoalsANewPatientOrNoNumber)
 {
@@ -292,10 +288,10 @@ TEST(NomogramBand, AChangeOutsideTheBandIsNamed)
 {
     const auto band = NomogramBand("2.0-3.0", "3.2", false);
     ASSERT_TRUE(band);
-    EXPECT_FALSE(OutsideBand(WeeklyDoseChange(30, 35), *band));   // -14.3 %
-    EXPECT_TRUE(OutsideBand(WeeklyDoseChange(28, 35), *band));    // -20 %
-    EXPECT_TRUE(OutsideBand(WeeklyDoseChange(37.5, 35), *band));  // +7.1 %
-    EXPECT_FALSE(OutsideBand(WeeklyDoseChange(35, 35), *band));   // 0 is its upper edge
+    EXPECT_FALSE(OutsideBand(WeeklyDoseChange(30, 35), *band));  // -14.3 %
+    EXPECT_TRUE(OutsideBand(WeeklyDoseChange(28, 35), *band));   // -20 %
+    EXPECT_TRUE(OutsideBand(WeeklyDoseChange(37.5, 35), *band)); // +7.1 %
+    EXPECT_FALSE(OutsideBand(WeeklyDoseChange(35, 35), *band));  // 0 is its upper edge
     EXPECT_EQ(NomogramLine(WeeklyDoseChange(28, 35), band, "3.2"),
               "Nomogram for INR 3.2 (above 3.0 to 3.5): lower the weekly dose 0-15%. This change lies outside the "
               "band.");
