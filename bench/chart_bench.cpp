@@ -1,13 +1,16 @@
-// The INR chart's points as start-up offers them: each result added in time order, then every mark text read once.
+// The INR chart's points as start-up offers them (each result added in time order, then every mark text read once),
+// and the placing of every mark over the whole history.
 // The figure that matters is the cost per point at 1,560 results against 520 (a thirty-year and a ten-year weekly
 // history), printed after the runs: near 1 when the cost grows with the results, 3 when it grows with their square.
 // bench-libraries: tandeo_flowsheet_core
 #include <benchmark/benchmark.h>
 
+#include <QRectF>
 #include <QString>
 
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "flowsheet/mChartScale.h"
@@ -15,7 +18,8 @@
 
 namespace {
 
-std::map<long, double> g_perPoint; // results -> seconds per point
+// benchmark -> results -> CPU seconds per point
+std::map<std::string, std::map<long, double>> g_perPoint;
 
 void fillChart(benchmark::State &state)
 {
@@ -44,13 +48,34 @@ void fillChart(benchmark::State &state)
 }
 BENCHMARK(fillChart)->Arg(520)->Arg(1560)->Complexity();
 
+// The marks of the whole history placed at once, at a plot width that leaves
+// about one mark in three hidden.
+void placeAllMarks(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QRectF area(0, 0, 9.0 * n, 400);
+    std::vector<TMarkCandidate> candidates;
+    for (int i = 0; i < n; ++i) {
+        TMarkShape shape;
+        shape.Width = 18;
+        shape.Height = 12;
+        shape.PointY = 100 + (i * 37 % 200);
+        candidates.push_back(MarkCandidateAt(4.5 + 9.0 * i, shape));
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MarkPlacements(candidates, area));
+    state.SetComplexityN(n);
+}
+BENCHMARK(placeAllMarks)->Arg(520)->Arg(1560)->Complexity();
+
 class PerPointReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
             if (run.run_type == Run::RT_Iteration && run.complexity_n > 0)
-                g_perPoint[long(run.complexity_n)] = run.GetAdjustedRealTime() / double(run.complexity_n);
+                g_perPoint[run.run_name.function_name][long(run.complexity_n)] =
+                    run.GetAdjustedCPUTime() / double(run.complexity_n);
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -63,7 +88,9 @@ int main(int argc, char **argv)
     PerPointReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (g_perPoint.count(520) && g_perPoint.count(1560))
-        std::printf("cost per point, 1560 results / 520 results: %.2f\n", g_perPoint[1560] / g_perPoint[520]);
+    for (auto &[name, perPoint] : g_perPoint)
+        if (perPoint.count(520) && perPoint.count(1560))
+            std::printf("%s: CPU cost per point, 1560 results / 520 results: %.2f\n", name.c_str(),
+                        perPoint[1560] / perPoint[520]);
     return 0;
 }

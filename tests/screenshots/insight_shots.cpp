@@ -115,9 +115,8 @@ public:
         m_window = std::make_unique<TfrmZavuruzoredaz>();
         m_window->FormCreate();
         if (m_window->loadStage() != 99) {
-            m_shots.fail(QStringLiteral("the start-up for patient %1 ended at stage %2")
-                             .arg(dfn)
-                             .arg(m_window->loadStage()));
+            m_shots.fail(
+                QStringLiteral("the start-up for patient %1 ended at stage %2").arg(dfn).arg(m_window->loadStage()));
             return nullptr;
         }
         m_window->resize(1280, 900);
