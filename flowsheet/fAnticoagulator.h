@@ -356,8 +356,10 @@ private:
     // percent-in-goal group and the weekly-change lines to the dosing group.
     void setupInsightArea();
     // Time in range and the poor-control markers from the flow sheet and the
-    // goal shown; also the chart's goal band.
+    // goal shown.
     void refreshInsight();
+    // The chart's goal band and out-of-range shapes for the goal of its title.
+    void showChartGoal(const QString &goal);
     // The weekly dose change against the last entry, with the nomogram band.
     void refreshDoseChange();
 

@@ -181,6 +181,7 @@ QString TfrmZavuruzoredaz::serINRGetMarkText(int index) const
 void TfrmZavuruzoredaz::SetINRChartTitle(const QString &goal)
 {
     m_chart->setTitle(QStringLiteral("INR  (Goal: ") + goal + u')');
+    showChartGoal(goal);
     refreshInsight();
 }
 

@@ -121,15 +121,18 @@ void TfrmZavuruzoredaz::setupInsightArea()
     }
 }
 
+void TfrmZavuruzoredaz::showChartGoal(const QString &goalText)
+{
+    const std::optional<TGoalRange> goal = ParseGoalRange(goalText);
+    m_chart->setGoalRange(goal ? std::optional<double>(goal->Low) : std::nullopt,
+                          goal ? std::optional<double>(goal->High) : std::nullopt);
+}
+
 // The figures follow the flow sheet, the goal and the start date as they
 // stand; for a new patient the group is hidden with them.
 void TfrmZavuruzoredaz::refreshInsight()
 {
-    const QString goalText = m_header->cbxINRGoal->currentText();
-    const std::optional<TGoalRange> goal = ParseGoalRange(goalText);
-    if (m_chart)
-        m_chart->setGoalRange(goal ? std::optional<double>(goal->Low) : std::nullopt,
-                              goal ? std::optional<double>(goal->High) : std::nullopt);
+    const std::optional<TGoalRange> goal = ParseGoalRange(m_header->cbxINRGoal->currentText());
 
     QGroupBox *group = m_dem->gbxPC;
     QLabel *ttr6 = childLabel(group, "lblTTR6");
