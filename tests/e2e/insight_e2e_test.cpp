@@ -125,6 +125,12 @@ protected:
         EXPECT_EQ(badge->isVisibleTo(child<QGroupBox>("gbxPC")), !expected.isEmpty());
         EXPECT_EQ(badge->text(), expected.isEmpty() ? QString() : "Poor control: " + expected.join("; "));
         EXPECT_TRUE(badge->accessibleDescription().contains("NG196"));
+        // Six weeks after the start lie more than six months back: assessable.
+        const QString ttrShown = QString::number(std::round(maintenance.percent() * 10) / 10, 'f', 1);
+        EXPECT_TRUE(badge->accessibleDescription().startsWith(
+            (maintenance.percent() < 65 ? "Holds: time in range " : "Clear: time in range ") + ttrShown + "% since " +
+            FormatShortDate(start.addDays(42))))
+            << badge->accessibleDescription().toStdString();
 
         // The dosing group: the day boxes come from the last entry, so no change yet.
         const std::string twd = sqlText("SELECT twd FROM entries WHERE dfn = ? AND deleted = 0 "

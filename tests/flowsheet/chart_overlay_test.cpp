@@ -31,8 +31,8 @@ protected:
         window->resize(1280, 900);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !probe.chartRefreshPending() && chart()->plotArea().width() > 100; }, 3000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !probe.chartRefreshPending() && chart()->plotArea().width() > 100; }, 3000));
         QCoreApplication::processEvents();
     }
 
