@@ -371,6 +371,18 @@ private:
     // Screen readers: what the chart shows, read when it gets the focus.
     void chrtINREnter();
 
+    // ---- Advisory figures beside the flow sheet (fAnticoagulator_insight.cpp)
+    // Adds the time-in-range labels and poor-control badge to the
+    // percent-in-goal group and the weekly-change lines to the dosing group.
+    void setupInsightArea();
+    // Time in range and the poor-control markers from the flow sheet and the
+    // goal shown.
+    void refreshInsight();
+    // The chart's goal band and out-of-range shapes for the goal of its title.
+    void showChartGoal(const QString &goal);
+    // The weekly dose change against the last entry, with the nomogram band.
+    void refreshDoseChange();
+
     // ---- Flow-sheet grid and percent in goal (fAnticoagulator_display.cpp)
     // The grid's row selection; row counts the heading row as row 0.
     void stgACSelectCell(int column, int row);

@@ -65,6 +65,7 @@ void TfrmZavuruzoredaz::setupDisplayArea()
     });
 
     setupChartArea();
+    setupInsightArea();
 
     // The grid can only scroll once it has its real height: a scroll asked
     // for before that is applied when the grid is resized or first shown.
@@ -132,6 +133,7 @@ QString TfrmZavuruzoredaz::LoadFlowsheet(const QStringList &lines)
     // FirstVisibleDataRow counts the heading row as row 0.
     if (load.FirstVisibleDataRow > 1)
         scrollGridToRow(load.FirstVisibleDataRow - 1);
+    refreshInsight();
     return load.OutsideINRQuery;
 }
 
@@ -194,12 +196,15 @@ QString TfrmZavuruzoredaz::serINRGetMarkText(int index) const
 void TfrmZavuruzoredaz::SetINRChartTitle(const QString &goal)
 {
     m_chart->setTitle(QStringLiteral("INR  (Goal: ") + goal + u')');
+    showChartGoal(goal);
+    refreshInsight();
 }
 
 // The last-INR panel against the goal: light green within the range, red
 // outside it or for a value given as "<" or ">" a limit.
 void TfrmZavuruzoredaz::ColorLastINR()
 {
+    refreshDoseChange();
     const TLastINRColour colour = DecideLastINRColour(m_header->lblINRval->text(), m_header->cbxINRGoal->currentText(),
                                                       m_state.GoalLow, m_state.GoalHigh);
     if (colour == TLastINRColour::Unchanged)

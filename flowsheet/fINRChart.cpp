@@ -114,7 +114,10 @@ TINRChart::TINRChart(QChartView *view, QObject *parent) : QObject(parent), m_vie
         QStringLiteral("INR over time. Mouse wheel or + and -: zoom in or out along time.\n"
                        "Drag, the arrow keys or the scroll bar below: earlier or later visits.\n"
                        "Double-click, Home or End: the whole history or the latest visits.\n"
-                       "Zoom in to read every value; a value above the scale is shown by an arrow at the top."));
+                       "Zoom in to read every value; a value above the scale is shown by an arrow at the top.\n"
+                       "Shaded: the goal range. A red triangle pointing up marks a value above it, a blue one\n"
+                       "pointing down a value below it. Results more than 56 days apart are not joined: a dotted\n"
+                       "line stands between them."));
 
     // The chart redraws its labels and marks whenever the plot area moves or
     // an axis changes its range.
@@ -427,6 +430,7 @@ void TINRChart::layout()
         updateDateLabels();
     }
     placeMarks();
+    placeOverlays();
     updateNavigation();
     m_layingOut = false;
 }

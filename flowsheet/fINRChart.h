@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "flowsheet/mChartScale.h"
@@ -13,7 +14,9 @@
 
 class QChartView;
 class QEvent;
+class QGraphicsLineItem;
 class QGraphicsPolygonItem;
+class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QGraphicsTextItem;
 class QLineSeries;
@@ -85,6 +88,19 @@ public:
     const std::vector<QGraphicsPolygonItem *> &offScaleMarkers() const { return m_offScaleMarkers; }
     QGraphicsTextItem *titleItem() const { return m_title; }
 
+    // The goal range drawn as a shaded band, points outside it marked by
+    // shape and colour (none: no band, no such marks). Overlays only: the
+    // series, its points and the marks stay as they are.
+    void setGoalRange(std::optional<double> low, std::optional<double> high);
+    // What the overlays draw: the band, one cover and one dotted line per
+    // break between results too far apart to be joined, one shape per
+    // point (nullptr: within the range or none made yet).
+    QGraphicsRectItem *goalBand() const { return m_goalBand; }
+    const std::vector<QGraphicsLineItem *> &gapLines() const { return m_gapLines; }
+    const std::vector<QGraphicsPolygonItem *> &rangeMarkers() const { return m_rangeMarkers; }
+    // The goal side of each drawn shape, by point (Within: none).
+    const std::vector<TGoalSide> &rangeSides() const { return m_rangeSides; }
+
 signals:
     // The chart got the keyboard focus.
     void entered();
@@ -108,6 +124,11 @@ private:
     bool keyEvent(QEvent *event);
     // Qt Charts writes its title as rich text, where two blanks read as one.
     void keepTitleBlanks();
+    // The goal band, the breaks and the out-of-range shapes, placed anew.
+    void placeOverlays();
+    void placeGoalBand();
+    void placeGaps();
+    void placeRangeMarkers();
 
     enum class TWindowMode { Latest, WholeHistory, Chosen };
 
@@ -132,4 +153,11 @@ private:
     QWidget *m_navigation = nullptr;
     QScrollBar *m_scroll = nullptr;
     QPushButton *m_history = nullptr;
+    std::optional<double> m_goalLow;
+    std::optional<double> m_goalHigh;
+    QGraphicsRectItem *m_goalBand = nullptr;
+    std::vector<QGraphicsLineItem *> m_gapCovers;
+    std::vector<QGraphicsLineItem *> m_gapLines;
+    std::vector<QGraphicsPolygonItem *> m_rangeMarkers;
+    std::vector<TGoalSide> m_rangeSides;
 };

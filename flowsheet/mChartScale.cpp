@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
 
 double RaisedINRAxisMax(double currentMax, const QString &outsideValue)
 {
@@ -267,8 +269,17 @@ std::vector<TMarkPlace> MarkPlacements(const std::vector<TMarkCandidate> &marks,
         if (marks[i].Shown && !marks[i].Urgent)
             order.push_back(i);
 
-    std::vector<QRectF> taken;
-    taken.reserve(order.size());
+    // The placed marks by their left edge, and the points of shown marks by
+    // their x, so that a box is checked only against its neighbours: the
+    // cost grows with the marks, not with their square.
+    std::multimap<double, QRectF> taken;
+    double widestTaken = 0;
+    std::vector<std::pair<double, std::size_t>> pointsByX;
+    pointsByX.reserve(order.size());
+    for (const std::size_t j : order)
+        if (!std::isnan(marks[j].Point.x()))
+            pointsByX.emplace_back(marks[j].Point.x(), j);
+    std::sort(pointsByX.begin(), pointsByX.end());
     // Two marks side by side need air between them, or "2.8" and "2.8" read
     // as "2.82.8"; and a mark standing on another point hides where the line
     // turns.
@@ -278,11 +289,15 @@ std::vector<TMarkPlace> MarkPlacements(const std::vector<TMarkCandidate> &marks,
         if (box.left() < area.left() || box.right() > area.right())
             return false;
         const QRectF padded = box.adjusted(-kMarkAir, 0, kMarkAir, 0);
-        if (std::any_of(taken.begin(), taken.end(), [&padded](const QRectF &t) { return t.intersects(padded); }))
-            return false;
+        for (auto t = taken.lower_bound(padded.left() - widestTaken - 1);
+             t != taken.end() && t->first <= padded.right(); ++t)
+            if (t->second.intersects(padded))
+                return false;
         const QRectF around = box.adjusted(-2, -2, 2, 2);
-        for (std::size_t j = 0; j < marks.size(); ++j)
-            if (j != self && marks[j].Shown && around.contains(marks[j].Point))
+        const auto first =
+            std::lower_bound(pointsByX.begin(), pointsByX.end(), std::make_pair(around.left(), std::size_t{0}));
+        for (auto p = first; p != pointsByX.end() && p->first <= around.right(); ++p)
+            if (p->second != self && around.contains(marks[p->second].Point))
                 return false;
         return true;
     };
@@ -302,7 +317,9 @@ std::vector<TMarkPlace> MarkPlacements(const std::vector<TMarkCandidate> &marks,
             places[i] = TMarkPlace::Below;
         else
             continue;
-        taken.push_back(places[i] == TMarkPlace::Above ? mark.Above : mark.Below);
+        const QRectF &box = places[i] == TMarkPlace::Above ? mark.Above : mark.Below;
+        taken.emplace(box.left(), box);
+        widestTaken = std::max(widestTaken, box.width());
     }
     return places;
 }
@@ -317,4 +334,22 @@ QStringList INRChartSpokenTexts(const std::vector<TINRPoint> &points)
         texts << QStringLiteral("on ") + point.Label;
     }
     return texts;
+}
+
+std::vector<std::size_t> GapsAfter(const std::vector<double> &xs, double longest)
+{
+    std::vector<std::size_t> gaps;
+    for (std::size_t j = 0; j + 1 < xs.size(); ++j)
+        if (xs[j + 1] - xs[j] > longest)
+            gaps.push_back(j);
+    return gaps;
+}
+
+TGoalSide GoalSide(double y, double low, double high)
+{
+    if (y > high)
+        return TGoalSide::Above;
+    if (y < low)
+        return TGoalSide::Below;
+    return TGoalSide::Within;
 }

@@ -144,3 +144,18 @@ std::vector<TMarkPlace> MarkPlacements(const std::vector<TMarkCandidate> &marks,
 // that it has no values (when so), then every point in time order, its value
 // and its date each a text of its own.
 QStringList INRChartSpokenTexts(const std::vector<TINRPoint> &points);
+
+// The chart's overlays: the goal range, breaks between results too far apart
+// to be joined, and points outside the range.
+
+// Results further apart than this (in x units, days) are not joined: the
+// chart breaks its line there, as time in range does not interpolate them.
+inline constexpr double kLongestJoinedGap = 56;
+
+// The positions j (into xs, in x order) whose next point lies more than
+// `longest` after them.
+std::vector<std::size_t> GapsAfter(const std::vector<double> &xs, double longest = kLongestJoinedGap);
+
+// Where a value lies against the goal range; its limits belong to it.
+enum class TGoalSide { Within, Above, Below };
+TGoalSide GoalSide(double y, double low, double high);

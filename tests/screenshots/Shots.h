@@ -43,7 +43,8 @@ void RenderLetters(Shots &shots);
 void RenderLexicon(Shots &shots); // lexicon_shots.cpp
 // Edit mode and the Utilities tab's results (chart_shots.cpp).
 void RenderEditAndUtilities(Shots &shots);
-void RenderCosign(Shots &shots); // cosign_shots.cpp
-void RenderNotes(Shots &shots);  // note_shots.cpp
+void RenderCosign(Shots &shots);  // cosign_shots.cpp
+void RenderNotes(Shots &shots);   // note_shots.cpp
+void RenderInsight(Shots &shots); // insight_shots.cpp
 // The dosing calendar's page (calendar_shots.cpp).
 void RenderCalendar(Shots &shots);

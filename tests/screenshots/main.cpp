@@ -116,6 +116,7 @@ int main(int argc, char **argv)
     RenderCosign(shots);
     RenderNotes(shots);
     RenderCalendar(shots);
+    RenderInsight(shots);
 
     SetMessageBoxPresenter(nullptr);
     std::printf("screenshots: %d pictures written to %s\n", shots.written(), qPrintable(shots.folder()));
