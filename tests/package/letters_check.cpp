@@ -88,8 +88,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir out(args.at(3));
-    SetProgramArguments({QStringLiteral("S=127.0.0.1"), QStringLiteral("P=") + args.at(1),
-                         QStringLiteral("D=") + args.at(2)});
+    SetProgramArguments(
+        {QStringLiteral("S=127.0.0.1"), QStringLiteral("P=") + args.at(1), QStringLiteral("D=") + args.at(2)});
     int result = 1;
     {
         TfrmZavuruzoredaz w;
@@ -131,8 +131,8 @@ int main(int argc, char **argv)
         // Any other installed layout (the dosing calendar) is filled with no
         // parameters and written the way its preview writes it.
         const QString installed = InstalledReportFolder();
-        const QStringList others = installed.isEmpty() ? QStringList()
-                                                       : QDir(installed).entryList({QStringLiteral("*.rav")}, QDir::Files);
+        const QStringList others =
+            installed.isEmpty() ? QStringList() : QDir(installed).entryList({QStringLiteral("*.rav")}, QDir::Files);
         for (const QString &name : others) {
             if (name == QLatin1String(MissedApptLayout) || name == QLatin1String(CompletedVisitLayout))
                 continue;
@@ -145,10 +145,10 @@ int main(int argc, char **argv)
             }
             std::printf("layout %s %s\n", qPrintable(name), qPrintable(project.OpenedPath()));
             for (const QString &report : ParseReportLayout(QString::fromUtf8([&] {
-                     QFile f(project.OpenedPath());
-                     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-                 }()))
-                     .keys()) {
+                                             QFile f(project.OpenedPath());
+                                             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                                         }()))
+                                             .keys()) {
                 QString page;
                 const QString pdf = out.filePath(QFileInfo(name).completeBaseName() + u'-' + report + ".pdf");
                 if (project.Fill(report, ReportFixedFontFamily(), page) && SaveReportPageAsPdf(page, pdf))

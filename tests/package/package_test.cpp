@@ -23,7 +23,7 @@ struct Outcome {
 };
 
 Outcome run(const QString &program, const QStringList &args, int timeoutMs = 60000,
-        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -92,12 +92,13 @@ protected:
     {
         s_work = std::make_unique<QTemporaryDir>();
         const QString out = s_work->filePath("debs");
-        const Outcome cpack = run("cpack", {"--config", QStringLiteral(TANDEO_BINARY_DIR "/CPackConfig.cmake"), "-B", out},
-                              240000);
+        const Outcome cpack =
+            run("cpack", {"--config", QStringLiteral(TANDEO_BINARY_DIR "/CPackConfig.cmake"), "-B", out}, 240000);
         s_cpackOutput = cpack.out + cpack.err;
         if (cpack.exitCode != 0)
             return;
-        for (const auto &[name, root] : {std::pair{"tandeo_*.deb", &s_client}, std::pair{"tandeo-sim_*.deb", &s_server}}) {
+        for (const auto &[name, root] :
+             {std::pair{"tandeo_*.deb", &s_client}, std::pair{"tandeo-sim_*.deb", &s_server}}) {
             const QStringList found = QDir(out).entryList({QString::fromLatin1(name)}, QDir::Files);
             if (found.size() != 1)
                 continue;
@@ -143,10 +144,10 @@ protected:
 TEST_F(Package, ClientHoldsEveryFileItShipsAndNoServerFile)
 {
     const QDir root(s_client);
-    for (const char *path : {"usr/bin/tandeo", "usr/share/applications/tandeo.desktop",
-                             "usr/share/icons/hicolor/scalable/apps/tandeo.svg",
-                             "usr/share/icons/hicolor/48x48/apps/tandeo.png",
-                             "usr/share/icons/hicolor/256x256/apps/tandeo.png", "usr/share/man/man1/tandeo.1.gz"})
+    for (const char *path :
+         {"usr/bin/tandeo", "usr/share/applications/tandeo.desktop", "usr/share/icons/hicolor/scalable/apps/tandeo.svg",
+          "usr/share/icons/hicolor/48x48/apps/tandeo.png", "usr/share/icons/hicolor/256x256/apps/tandeo.png",
+          "usr/share/man/man1/tandeo.1.gz"})
         EXPECT_TRUE(QFile::exists(root.filePath(path))) << path;
     EXPECT_FALSE(QFile::exists(root.filePath("usr/bin/tandeo-sim")));
     EXPECT_EQ(fileBytes(root.filePath("usr/share/tandeo/cipher_table.txt")),
