@@ -16,12 +16,34 @@
 //
 // Never throws (beyond running out of memory); runs in time linear in the
 // bytes fed.
+//
+// The data's room grows so that a large result is written once: small
+// results double their room, as a string does, but data that passes
+// DataRoomDoublingEnd gets DataRoomReserve of room at once (see
+// GrownDataRoom). Room that is never written is address space only, not
+// memory, so this costs a result nothing it does not use, and a result up to
+// that size is read without a further move, where doubling copies every
+// byte along about once more and touches about twice the pages. Large rooms
+// are marked for huge pages where the system offers them, so that writing
+// one takes far fewer page faults.
 #include <cstddef>
 #include <limits>
 #include <string>
 #include <string_view>
 
 enum class ResponseStatus { NeedMore, Complete, TooLarge };
+
+// The room below which the data's room doubles as it grows.
+inline constexpr std::size_t DataRoomDoublingEnd = std::size_t(64) << 10;
+// The room data gets once it passes DataRoomDoublingEnd: as much as a
+// connection in debug mode takes, more than any real result needs.
+inline constexpr std::size_t DataRoomReserve = std::size_t(256) << 20;
+
+// The room to reserve when data of need bytes no longer fits a room of
+// capacity bytes: twice the larger of the two below DataRoomDoublingEnd,
+// DataRoomReserve from there up to that size, twice need beyond it; never
+// more than the larger of limit and need.
+std::size_t GrownDataRoom(std::size_t capacity, std::size_t need, std::size_t limit);
 
 struct Response {
     ResponseStatus status = ResponseStatus::NeedMore;
@@ -81,6 +103,8 @@ public:
 
 private:
     enum class State { SecurityLength, Security, ErrorLength, Error, Data, Done, TooLarge };
+    // Room for more bytes of data (GrownDataRoom).
+    void makeRoom(std::size_t more);
     State m_state = State::SecurityLength;
     std::size_t m_segmentLeft = 0;
     std::size_t m_dataLimit = NoLimit;
