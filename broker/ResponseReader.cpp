@@ -37,6 +37,8 @@ std::size_t GrownDataRoom(std::size_t capacity, std::size_t need, std::size_t li
     std::size_t room;
     if (base < DataRoomDoublingEnd)
         room = 2 * base;
+    else if (need <= DataRoomFirstReserve)
+        room = DataRoomFirstReserve;
     else if (need <= DataRoomReserve)
         room = DataRoomReserve;
     else

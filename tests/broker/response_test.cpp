@@ -239,7 +239,7 @@ TEST(ResponseReaderTest, LargeResultInTransportSizedChunks)
     EXPECT_EQ(r.data, data);
 }
 
-TEST(ResponseReaderTest, DataRoomDoublesWhileSmallThenTakesTheReserveAtOnce)
+TEST(ResponseReaderTest, DataRoomDoublesWhileSmallThenTakesTheReservesAtOnce)
 {
     constexpr std::size_t k64 = DataRoomDoublingEnd;
     struct Case {
@@ -250,7 +250,9 @@ TEST(ResponseReaderTest, DataRoomDoublesWhileSmallThenTakesTheReserveAtOnce)
         {15, 32767, ResponseParser::NoLimit, 65534},
         {20000, 32767, ResponseParser::NoLimit, 65534},
         {k64 - 2, k64 - 1, ResponseParser::NoLimit, 2 * k64 - 2},
-        {65534, 98301, ResponseParser::NoLimit, DataRoomReserve},
+        {65534, 98301, ResponseParser::NoLimit, DataRoomFirstReserve},
+        {65534, DataRoomFirstReserve, ResponseParser::NoLimit, DataRoomFirstReserve},
+        {DataRoomFirstReserve, DataRoomFirstReserve + 1, ResponseParser::NoLimit, DataRoomReserve},
         {65534, DataRoomReserve, ResponseParser::NoLimit, DataRoomReserve},
         {DataRoomReserve, DataRoomReserve + 1, ResponseParser::NoLimit, 2 * DataRoomReserve + 2},
         // A limit caps the room while the data is within it ...
@@ -269,7 +271,8 @@ TEST(ResponseReaderTest, DataRoomDoublesWhileSmallThenTakesTheReserveAtOnce)
 TEST(ResponseReaderTest, LargeResultIsCopiedAlongOnlyWhileSmall)
 {
     // Data read in transport-sized chunks: every move of the data's room
-    // copies what was read so far. Only the small start may move.
+    // copies what was read so far. Only the small start and the first
+    // reserve may move.
     const std::string data(20'000'000, 'y');
     const std::string response = "\x00\x00"s + data + "\x04";
     ResponseParser parser;
@@ -287,11 +290,12 @@ TEST(ResponseReaderTest, LargeResultIsCopiedAlongOnlyWhileSmall)
     }
     ASSERT_TRUE(parser.complete());
     EXPECT_EQ(parser.data().size(), data.size());
-    // Doubling rooms below 2 x DataRoomDoublingEnd, then the reserve: what
-    // moved along is under 4 x DataRoomDoublingEnd (doubling all the way
-    // would copy about 20 MB here).
-    EXPECT_LE(moves, 4u);
-    EXPECT_LT(copied, 4 * DataRoomDoublingEnd);
+    // Doubling rooms below 2 x DataRoomDoublingEnd, then the two reserves:
+    // what moved along is the first reserve and under 4 x DataRoomDoublingEnd
+    // more (doubling all the way would copy about 20 MB here).
+    EXPECT_LE(moves, 5u);
+    EXPECT_GE(copied, DataRoomFirstReserve);
+    EXPECT_LT(copied, DataRoomFirstReserve + 4 * DataRoomDoublingEnd);
     EXPECT_EQ(parser.data().capacity(), DataRoomReserve);
 }
 
