@@ -176,6 +176,10 @@ TEST_F(Package, DependenciesAreReadFromThePrograms)
 {
     EXPECT_EQ(field(s_clientDeb, "Package"), "tandeo");
     EXPECT_EQ(field(s_serverDeb, "Package"), "tandeo-sim");
+    EXPECT_EQ(field(s_clientDeb, "Description").section('\n', 0, 1),
+              "Anticoagulation clinic client for the hospital-records server\n"
+              " Tandeo opens one patient's anticoagulation flow sheet: demographics, INR");
+    EXPECT_EQ(field(s_serverDeb, "Description").section('\n', 0, 0), "Stand-in hospital-records server for Tandeo");
     const QString client = field(s_clientDeb, "Depends");
     const QString server = field(s_serverDeb, "Depends");
     for (const char *library : {"libqt6widgets6", "libqt6charts6", "libqt6printsupport6", "libc6"})
