@@ -1,16 +1,35 @@
 // Results of 1 KB, 1 MB and 50 MB read through the broker's transport from a
 // loopback listener, beside a plain recv() loop reading the same bytes from
-// the same listener; prints both throughputs and their ratio per size.
-#include <benchmark/benchmark.h>
+// the same listener. Four readers per size:
+//   plain  recv() into one 32767-byte buffer, nothing kept (the floor);
+//   warm   the transport reading into a reply kept from call to call, as
+//          the broker does;
+//   fresh  the transport reading into a new reply every call, as the first
+//          large reply a client ever receives is read;
+//   new    recv() straight into a new buffer of the result's size every
+//          call: what writing a result into memory never used before costs
+//          on this machine (its page faults) when nothing is moved or
+//          copied, the best a fresh reply can do.
+// Each reader makes one untimed call first (connection, listener's reply and
+// caches warmed). Then, round after round, the readers each time a batch of
+// calls, one right after the other in an order that turns each round, so all
+// see the same conditions. Printed per size: the plain reader's throughput
+// and, for the others, the median ratio to plain over the rounds with its
+// lowest and highest.
+//   transport_bench [--rounds N]      (default 9)
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -150,146 +169,162 @@ std::string callRequest(std::size_t size)
     return BuildRequest("ZZ BENCH RESULT", "0", params, Compatibility::BackwardCompatible);
 }
 
-void BM_PlainRecv(benchmark::State &state)
-{
-    const auto size = static_cast<std::size_t>(state.range(0));
-    g_listener->response(size);
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(g_listener->port()));
-    if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        state.SkipWithError("connect");
-        return;
+// One reader: a call that reads the whole result of the size asked for and
+// returns the bytes it read (0: failed).
+using Reader = std::function<std::size_t()>;
+
+class PlainReader {
+public:
+    // newBuffer: read into a new buffer of the whole result's size each call.
+    PlainReader(std::size_t size, bool newBuffer)
+        : m_request(callRequest(size)), m_framed(g_listener->response(size).size()), m_newBuffer(newBuffer),
+          m_buffer(ChunkSize)
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(g_listener->port()));
+        if (connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            throw std::runtime_error("connect");
     }
-    const std::string request = callRequest(size);
-    std::vector<char> buffer(ChunkSize);
-    std::size_t total = 0;
-    for (auto _ : state) {
-        send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    ~PlainReader() { ::close(m_fd); }
+    std::size_t call()
+    {
+        send(m_fd, m_request.data(), m_request.size(), MSG_NOSIGNAL);
+        std::unique_ptr<char[]> whole;
+        if (m_newBuffer)
+            whole.reset(new char[m_framed]); // not written before recv() writes it
         std::size_t got = 0;
         for (;;) {
-            const ssize_t n = recv(fd, buffer.data(), buffer.size(), 0);
-            if (n <= 0) {
-                state.SkipWithError("recv");
-                break;
-            }
+            char *into = m_newBuffer ? whole.get() + got : m_buffer.data();
+            const std::size_t room = m_newBuffer ? m_framed - got : m_buffer.size();
+            if (room == 0)
+                return 0;
+            const ssize_t n = recv(m_fd, into, std::min(room, ChunkSize), 0);
+            if (n <= 0)
+                return 0;
             got += static_cast<std::size_t>(n);
-            if (buffer[static_cast<std::size_t>(n) - 1] == '\x04')
+            if (into[n - 1] == '\x04')
                 break;
         }
-        total += got;
+        asm volatile("" : : "r"(whole.get()) : "memory");
+        return got;
     }
-    ::close(fd);
-    state.SetBytesProcessed(static_cast<int64_t>(total));
-}
 
-// fresh: each call reads into a new string (CallServer returning by value);
-// otherwise the reply object is kept from call to call, as the broker does.
-void transportBench(benchmark::State &state, bool fresh)
-{
-    const auto size = static_cast<std::size_t>(state.range(0));
-    const std::size_t framed = g_listener->response(size).size();
-    TZPQWinsock transport;
-    int handle = 0;
-    try {
-        handle = transport.Connect(false, "127.0.0.1", g_listener->port());
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
-        return;
+private:
+    int m_fd = -1;
+    std::string m_request;
+    std::size_t m_framed;
+    bool m_newBuffer;
+    std::vector<char> m_buffer;
+};
+
+class TransportReader {
+public:
+    TransportReader(std::size_t size, bool fresh)
+        : m_size(size), m_framed(g_listener->response(size).size()), m_fresh(fresh)
+    {
+        m_handle = m_transport.Connect(false, "127.0.0.1", g_listener->port());
     }
-    std::size_t total = 0;
-    ServerReply kept;
-    for (auto _ : state) {
+    ~TransportReader() { m_transport.Disconnect(m_handle); }
+    std::size_t call()
+    {
         TParams params;
-        params[0].Value = std::to_string(size);
+        params[0].Value = std::to_string(m_size);
         params[0].Kind = ParamKind::Literal;
         ServerReply newReply;
-        ServerReply &reply = fresh ? newReply : kept;
-        transport.CallServer(handle, "ZZ BENCH RESULT", params, "0", 30, reply);
-        if (reply.data.size() != size) {
-            state.SkipWithError("short result");
-            break;
-        }
-        benchmark::DoNotOptimize(reply.data.data());
-        total += framed; // the same bytes the plain loop counts
+        ServerReply &reply = m_fresh ? newReply : m_kept;
+        m_transport.CallServer(m_handle, "ZZ BENCH RESULT", params, "0", 30, reply);
+        if (reply.data.size() != m_size)
+            return 0;
+        asm volatile("" : : "r"(reply.data.data()) : "memory");
+        return m_framed; // the same bytes the plain reader counts
     }
-    transport.Disconnect(handle);
-    state.SetBytesProcessed(static_cast<int64_t>(total));
-}
 
-void BM_Transport(benchmark::State &state)
-{
-    transportBench(state, false);
-}
-
-void BM_TransportFreshBuffer(benchmark::State &state)
-{
-    transportBench(state, true);
-}
-
-// Keeps each run's throughput for the summary.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end())
-                rates[run.benchmark_name()] = it->second.value;
-        }
-    }
-    std::map<std::string, double> rates;
+private:
+    TZPQWinsock m_transport;
+    int m_handle = 0;
+    std::size_t m_size;
+    std::size_t m_framed;
+    bool m_fresh;
+    ServerReply m_kept;
 };
+
+// Bytes per second of calls of one reader.
+double timeCalls(const Reader &reader, int calls)
+{
+    std::size_t bytes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) {
+        const std::size_t got = reader();
+        if (got == 0)
+            throw std::runtime_error("a call failed");
+        bytes += got;
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return static_cast<double>(bytes) / took.count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    int rounds = 9;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+    }
     BenchListener listener;
     g_listener = &listener;
-    const int64_t sizes[] = {1 << 10, 1 << 20, 50 << 20};
-    for (const int64_t size : sizes) {
-        // Side by side for each size, so both see the same conditions.
-        benchmark::RegisterBenchmark("BM_PlainRecv", BM_PlainRecv)
-            ->Arg(size)
-            ->UseRealTime()
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("BM_Transport", BM_Transport)
-            ->Arg(size)
-            ->UseRealTime()
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("BM_TransportFreshBuffer", BM_TransportFreshBuffer)
-            ->Arg(size)
-            ->UseRealTime()
-            ->Unit(benchmark::kMicrosecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    struct Size {
+        std::size_t bytes;
+        int calls; // per reader and round: each batch takes some milliseconds
+    };
+    const Size sizes[] = {{1 << 10, 2000}, {1 << 20, 40}, {50 << 20, 2}};
 
-    // "transport": the reply kept from call to call (how the broker reads);
-    // "fresh": a new reply for every call.
-    std::printf("\n%-10s %12s %15s %7s %12s %7s\n", "size", "plain MB/s", "transport MB/s", "ratio", "fresh MB/s",
-                "ratio");
-    for (const int64_t size : sizes) {
-        const std::string suffix = "/" + std::to_string(size) + "/real_time";
-        const auto rate = [&](const char *name) {
-            const auto it = reporter.rates.find(name + suffix);
-            return it == reporter.rates.end() ? 0.0 : it->second;
+    std::printf("%-10s %11s %21s %21s %21s\n", "size", "plain MB/s", "warm/plain (lo-hi)", "fresh/plain (lo-hi)",
+                "new/plain (lo-hi)");
+    for (const Size &size : sizes) {
+        listener.response(size.bytes);
+        PlainReader plain(size.bytes, false);
+        TransportReader warm(size.bytes, false);
+        TransportReader fresh(size.bytes, true);
+        PlainReader newBuffer(size.bytes, true);
+        const std::array<Reader, 4> readers = {[&] { return plain.call(); }, [&] { return warm.call(); },
+                                               [&] { return fresh.call(); }, [&] { return newBuffer.call(); }};
+        for (const Reader &reader : readers)
+            if (reader() == 0)
+                throw std::runtime_error("the warm-up call failed");
+
+        std::vector<double> plainRates, warmRatios, freshRatios, floorRatios;
+        for (int round = 0; round < rounds; ++round) {
+            std::array<double, 4> rate{};
+            for (int k = 0; k < 4; ++k) {
+                const int which = (round + k) % 4;
+                rate[which] = timeCalls(readers[which], size.calls);
+            }
+            plainRates.push_back(rate[0]);
+            warmRatios.push_back(rate[1] / rate[0]);
+            freshRatios.push_back(rate[2] / rate[0]);
+            floorRatios.push_back(rate[3] / rate[0]);
+        }
+        const auto spread = [](const std::vector<double> &v) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.2f (%.2f-%.2f)", median(v), *std::min_element(v.begin(), v.end()),
+                          *std::max_element(v.begin(), v.end()));
+            return std::string(text);
         };
-        const double plain = rate("BM_PlainRecv");
-        const double ours = rate("BM_Transport");
-        const double fresh = rate("BM_TransportFreshBuffer");
-        if (plain <= 0)
-            continue;
-        std::printf("%-10lld %12.1f %15.1f %7.2f %12.1f %7.2f\n", static_cast<long long>(size), plain / 1e6, ours / 1e6,
-                    ours / plain, fresh / 1e6, fresh / plain);
+        std::printf("%-10zu %11.1f %21s %21s %21s\n", size.bytes, median(plainRates) / 1e6, spread(warmRatios).c_str(),
+                    spread(freshRatios).c_str(), spread(floorRatios).c_str());
+        std::fflush(stdout);
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -16,12 +16,40 @@
 //
 // Never throws (beyond running out of memory); runs in time linear in the
 // bytes fed.
+//
+// The data's room grows so that a large result is written about once:
+// small results double their room, as a string does, but data that passes
+// DataRoomDoublingEnd gets DataRoomFirstReserve of room at once, and data
+// that passes that gets DataRoomReserve (see GrownDataRoom). Room that is
+// never written is address space only, not memory, so this costs a result
+// nothing it does not use: a result up to the first reserve is read without
+// a further move, and a larger one copies along at most that first reserve,
+// where doubling copies every byte along about once more and touches about
+// twice the pages. The first reserve holds nearly every real result and is
+// small enough for the memory allocator to hand out again from memory it
+// keeps. Large rooms are marked for huge pages where the system offers them,
+// so that writing one takes far fewer page faults.
 #include <cstddef>
 #include <limits>
 #include <string>
 #include <string_view>
 
 enum class ResponseStatus { NeedMore, Complete, TooLarge };
+
+// The room below which the data's room doubles as it grows.
+inline constexpr std::size_t DataRoomDoublingEnd = std::size_t(64) << 10;
+// The room data gets once it passes DataRoomDoublingEnd.
+inline constexpr std::size_t DataRoomFirstReserve = std::size_t(8) << 20;
+// The room data gets once it passes DataRoomFirstReserve: as much as a
+// connection in debug mode takes, more than any real result needs.
+inline constexpr std::size_t DataRoomReserve = std::size_t(256) << 20;
+
+// The room to reserve when data of need bytes no longer fits a room of
+// capacity bytes: twice the larger of the two below DataRoomDoublingEnd,
+// DataRoomFirstReserve from there up to that size, DataRoomReserve from
+// there up to that size, twice need beyond it; never more than the larger of
+// limit and need.
+std::size_t GrownDataRoom(std::size_t capacity, std::size_t need, std::size_t limit);
 
 struct Response {
     ResponseStatus status = ResponseStatus::NeedMore;
@@ -81,6 +109,8 @@ public:
 
 private:
     enum class State { SecurityLength, Security, ErrorLength, Error, Data, Done, TooLarge };
+    // Room for more bytes of data (GrownDataRoom).
+    void makeRoom(std::size_t more);
     State m_state = State::SecurityLength;
     std::size_t m_segmentLeft = 0;
     std::size_t m_dataLimit = NoLimit;

@@ -1,7 +1,9 @@
 #include "common/ReportLayer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -75,6 +77,14 @@ QString EscapeReportValue(const QString &value)
     return out;
 }
 
+QString InstalledReportFolder()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    const QFileInfo folder(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tandeo/reports"));
+    return folder.isDir() ? folder.canonicalFilePath() : QString();
+}
+
 QStringList ReportLayoutCandidates(const QString &folder, const QString &fileName)
 {
     QStringList list;
@@ -85,6 +95,8 @@ QStringList ReportLayoutCandidates(const QString &folder, const QString &fileNam
     add(folder + fileName);
     if (!folder.isEmpty())
         add(QDir(folder).filePath(fileName));
+    if (const QString installed = InstalledReportFolder(); !installed.isEmpty())
+        add(QDir(installed).filePath(fileName));
     add(QStringLiteral(":/reports/") + fileName);
     return list;
 }

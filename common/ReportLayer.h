@@ -35,9 +35,17 @@ inline constexpr const char *ReportLayoutMarker = "<!-- tandeo report layout 1 -
 // lone LF becomes a line break.
 QString EscapeReportValue(const QString &value);
 
+// The folder of the layouts installed with the program (a copy a site may
+// read or start its own from): share/tandeo/reports beside the program's bin
+// folder, e.g. /usr/share/tandeo/reports for /usr/bin/tandeo. Empty when
+// that folder does not exist (a program run from its build folder) or no
+// application object exists yet.
+QString InstalledReportFolder();
+
 // Where a layout named fileName is looked for, in order: the folder as a
 // prefix of the name (folder + fileName), the folder joined with the name as
-// a path, then the layouts shipped with the program. Duplicates are left out.
+// a path, the installed layouts' folder (when there is one), then the layouts
+// compiled into the program. Duplicates are left out.
 QStringList ReportLayoutCandidates(const QString &folder, const QString &fileName);
 
 // True when path names a readable file that starts with the marker line.

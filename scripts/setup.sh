@@ -17,6 +17,7 @@ packages=(
   fonts-dejavu-core fontconfig
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   putty-tools openssh-client poppler-utils
+  dpkg-dev file desktop-file-utils man-db groff-base
   clang libclang-rt-14-dev clang-format
 )
 

@@ -238,3 +238,72 @@ TEST(ResponseReaderTest, LargeResultInTransportSizedChunks)
     EXPECT_EQ(r.status, ResponseStatus::Complete);
     EXPECT_EQ(r.data, data);
 }
+
+TEST(ResponseReaderTest, DataRoomDoublesWhileSmallThenTakesTheReservesAtOnce)
+{
+    constexpr std::size_t k64 = DataRoomDoublingEnd;
+    struct Case {
+        std::size_t capacity, need, limit, room;
+    };
+    const Case cases[] = {
+        {15, 100, ResponseParser::NoLimit, 200},
+        {15, 32767, ResponseParser::NoLimit, 65534},
+        {20000, 32767, ResponseParser::NoLimit, 65534},
+        {k64 - 2, k64 - 1, ResponseParser::NoLimit, 2 * k64 - 2},
+        {65534, 98301, ResponseParser::NoLimit, DataRoomFirstReserve},
+        {65534, DataRoomFirstReserve, ResponseParser::NoLimit, DataRoomFirstReserve},
+        {DataRoomFirstReserve, DataRoomFirstReserve + 1, ResponseParser::NoLimit, DataRoomReserve},
+        {65534, DataRoomReserve, ResponseParser::NoLimit, DataRoomReserve},
+        {DataRoomReserve, DataRoomReserve + 1, ResponseParser::NoLimit, 2 * DataRoomReserve + 2},
+        // A limit caps the room while the data is within it ...
+        {65534, 98301, 1 << 20, 1 << 20},
+        {15, 100, 150, 150},
+        // ... and never cuts it below what is needed.
+        {15, 100, 50, 100},
+        {65534, 98301, 80000, 98301},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.capacity) + " " + std::to_string(c.need) + " " + std::to_string(c.limit));
+        EXPECT_EQ(GrownDataRoom(c.capacity, c.need, c.limit), c.room);
+    }
+}
+
+TEST(ResponseReaderTest, LargeResultIsCopiedAlongOnlyWhileSmall)
+{
+    // Data read in transport-sized chunks: every move of the data's room
+    // copies what was read so far. Only the small start and the first
+    // reserve may move.
+    const std::string data(20'000'000, 'y');
+    const std::string response = "\x00\x00"s + data + "\x04";
+    ResponseParser parser;
+    constexpr std::size_t chunk = 32767;
+    const char *room = parser.data().data();
+    std::size_t moves = 0, copied = 0;
+    for (std::size_t pos = 0; pos < response.size(); pos += chunk) {
+        const std::size_t before = parser.data().size();
+        parser.feed(std::string_view(response).substr(pos, chunk));
+        if (parser.data().data() != room) {
+            ++moves;
+            copied += before;
+            room = parser.data().data();
+        }
+    }
+    ASSERT_TRUE(parser.complete());
+    EXPECT_EQ(parser.data().size(), data.size());
+    // Doubling rooms below 2 x DataRoomDoublingEnd, then the two reserves:
+    // what moved along is the first reserve and under 4 x DataRoomDoublingEnd
+    // more (doubling all the way would copy about 20 MB here).
+    EXPECT_LE(moves, 5u);
+    EXPECT_GE(copied, DataRoomFirstReserve);
+    EXPECT_LT(copied, DataRoomFirstReserve + 4 * DataRoomDoublingEnd);
+    EXPECT_EQ(parser.data().capacity(), DataRoomReserve);
+}
+
+TEST(ResponseReaderTest, DataLimitBoundsTheRoom)
+{
+    ResponseParser parser;
+    parser.setDataLimit(300'000);
+    parser.feed("\x00\x00"s + std::string(200'000, 'z'));
+    EXPECT_EQ(parser.data().size(), 200'000u);
+    EXPECT_LE(parser.data().capacity(), 300'000u);
+}
