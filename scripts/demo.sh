@@ -75,9 +75,9 @@ if [ -z "$patient" ]; then
   patient="$(awk '$0 ~ / established:/ {print $1; exit}' "$work/summary.txt")"
 fi
 
-server_args=(--db "$work/demo.db" --port 0)
+server_args=(--db "$work/demo.db" --port 0 --log "$server_log")
 [ "$identified" -eq 1 ] && server_args+=(--identity-signon)
-"$sim" "${server_args[@]}" >"$work/port" 2>"$server_log" &
+"$sim" "${server_args[@]}" >"$work/port" 2>"$work/server.err" &
 server_pid=$!
 
 # The server prints the port it listens on as its first line.
@@ -87,7 +87,7 @@ for _ in $(seq 1 100); do
   [ -n "$port" ] && break
   if ! kill -0 "$server_pid" 2>/dev/null; then
     echo "demo: tandeo-sim did not start:" >&2
-    cat "$server_log" >&2
+    cat "$work/server.err" "$server_log" >&2 2>/dev/null
     exit 1
   fi
   sleep 0.1
