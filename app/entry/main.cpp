@@ -1,7 +1,6 @@
 // The program entry of tandeo: the splash, the main window whose creation runs the whole start-up, the windows made
 // with it, and the event loop.
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPointer>
 
 #include <memory>
@@ -14,6 +13,7 @@
 #include "broker/WQNet.h"
 #include "broker/windows/IdleTimeout.h"
 #include "broker/windows/TandeoApplication.h"
+#include "common/MessageBox.h"
 #include "encounter/fDovra.h"
 #include "encounter/mDovra.h"
 #include "flowsheet/fAnticoagulator.h"
@@ -31,7 +31,9 @@ int main(int argc, char **argv)
     splash->repaint();
     QCoreApplication::processEvents();
 
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tandeo"));
+    // The boxes' caption; no display name, which would be appended to every
+    // window's own caption.
+    SetApplicationTitle(QStringLiteral("Tandeo"));
     CreateDovraData();
 
     int result = 0;
