@@ -38,6 +38,7 @@ enum class TComplicationBox;
 class QLineEdit;
 class QPushButton;
 class QCheckBox;
+class QTabWidget;
 
 namespace Ui {
 class MainWindow;
@@ -367,6 +368,8 @@ private:
     bool tsFlowExit();
     void pcMainChange();
     void pcInfoChange();
+    // A tab of tabs (the main tabs or the Enter Information pages) was clicked.
+    void tabClicked(QTabWidget *tabs, int index);
     // New-patient instructions: "X" closes them and brings the chart and groups back.
     void btnCloseInstrClick();
     // Scrolls the grid so that data row `row` is the first in view, now and
