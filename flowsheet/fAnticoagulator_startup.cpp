@@ -491,12 +491,12 @@ void TfrmZavuruzoredaz::readRecord()
     m_record = RpcLines("BLIX1 ACDATA", {m_state.PatientDFN, m_state.VisitDateTime});
     // Line 6: bridging.
     LoadBridging(m_record.value(5));
-    // Line 5: the reminder text.
-    m_reminderText.clear();
-    for (const QString &piece : DataPieces(m_record.value(4))) {
+    // Line 5: the reminder text, one line of the memo per piece; the due
+    // reminder's box keeps those lines as they were written.
+    const QStringList reminderLines = DataPieces(m_record.value(4));
+    for (const QString &piece : reminderLines)
         m_dem->memRemind->appendPlainText(piece);
-        m_reminderText += u' ' + piece;
-    }
+    m_reminderText = reminderLines.join(QStringLiteral("\r\n"));
 }
 
 // Line 4: the header; ends the program when the record is in use.
