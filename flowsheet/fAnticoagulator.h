@@ -114,6 +114,10 @@ public:
     // shown during start-up (closed at the first activation if still open).
     void SetStartupWindows(TfrmCosign *cosign, TfrmDovra *dovra, TBridgeCommentDlg *bridging);
     void SetSplashWindow(QWidget *splash);
+    // Opens inside workArea (the screen less its panels), frame included:
+    // the design size where it fits, else smaller, never below the minimum
+    // the window's layout needs (fAnticoagulator.cpp).
+    void PlaceOnWorkArea(const QRect &workArea);
     TfrmCosign *frmCosign() const { return m_frmCosign; }
     TfrmDovra *frmDovra() const { return m_frmDovra; }
     TBridgeCommentDlg *BridgeCommentDlg() const { return m_bridgeCommentDlg; }

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTimeEdit>
 
 #include <algorithm>
@@ -58,6 +60,38 @@ void setRadio(QRadioButton *button, bool checked)
     button->setAutoExclusive(false);
     button->setChecked(false);
     button->setAutoExclusive(true);
+}
+
+// The widest line of text laid out in font, wrapped at width as a label
+// wraps its words.
+qreal widestWrappedLine(const QString &text, const QFont &font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+}
+
+// The patient's name shown whole in a label of a fixed width: the label's
+// font is made smaller, down to 9 points, until no wrapped line of the name
+// is wider than the label.
+void fitNameToWidth(QLabel *label, int width)
+{
+    QFont font = label->font();
+    for (int points = font.pointSize(); points >= 9; --points) {
+        font.setPointSize(points);
+        if (widestWrappedLine(label->text(), font, width) <= width)
+            break;
+    }
+    label->setFont(font);
 }
 
 // What must still be filled in for a new patient is shown in yellow.
@@ -271,6 +305,7 @@ void TfrmZavuruzoredaz::readPatient()
     }
     m_state.PatientName = patient.Name;
     m_header->lblPname->setText(patient.Name + u' ');
+    fitNameToWidth(m_header->lblPname, m_header->pnlPatient->maximumWidth());
     m_reminderPrefix = QStringLiteral("Anticoagulation Reminder message for ") + patient.Name;
     m_state.PatientSex = patient.Sex;
     m_header->lblSSN->setText(FormatSSN(patient.SSN));

@@ -2,6 +2,7 @@
 // with it, and the event loop.
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScreen>
 
 #include <memory>
 
@@ -60,6 +61,8 @@ int main(int argc, char **argv)
 
         // A start-up that ended the program never shows the window.
         if (!main.ProgramEnded()) {
+            if (QScreen *screen = main.screen())
+                main.PlaceOnWorkArea(screen->availableGeometry());
             main.show();
             main.activateWindow();
             result = QCoreApplication::exec();

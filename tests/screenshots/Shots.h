@@ -45,3 +45,5 @@ void RenderLexicon(Shots &shots); // lexicon_shots.cpp
 void RenderEditAndUtilities(Shots &shots);
 void RenderCosign(Shots &shots); // cosign_shots.cpp
 void RenderNotes(Shots &shots);  // note_shots.cpp
+// The main window on three work areas and at its minimum size (fit_shots.cpp).
+void RenderScreenFits(Shots &shots);

@@ -115,6 +115,7 @@ int main(int argc, char **argv)
     RenderEditAndUtilities(shots);
     RenderCosign(shots);
     RenderNotes(shots);
+    RenderScreenFits(shots);
 
     SetMessageBoxPresenter(nullptr);
     std::printf("screenshots: %d pictures written to %s\n", shots.written(), qPrintable(shots.folder()));
