@@ -282,6 +282,12 @@ private:
     void loadFlowsheetOfRecord();
     void loadFromLastEntry();
     void markNewPatient();
+    // ---- Required fields (fAnticoagulator_required.cpp)
+    // A field a new patient must fill in is shown in yellow (required) or
+    // as designed.
+    static void ShowRequired(QWidget *field, bool required);
+    // Each yellow field goes back to its own colours once it is filled in.
+    void clearRequiredMarksWhenFilled();
     void setSalutation();
     void loadOutsideINRs();
     void showPercentInGoal();

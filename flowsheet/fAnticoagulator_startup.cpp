@@ -94,18 +94,6 @@ void fitNameToWidth(QLabel *label, int width)
     label->setFont(font);
 }
 
-// What must still be filled in for a new patient is shown in yellow.
-void markRequired(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, Qt::yellow);
-    palette.setColor(QPalette::Window, Qt::yellow);
-    palette.setColor(QPalette::Button, Qt::yellow);
-    widget->setPalette(palette);
-    if (qobject_cast<QAbstractButton *>(widget) != nullptr)
-        widget->setAutoFillBackground(true);
-}
-
 void prefixStar(QLabel *label)
 {
     label->setText(QStringLiteral("* ") + label->text());
@@ -711,7 +699,7 @@ void TfrmZavuruzoredaz::markNewPatient()
     for (QWidget *w : std::initializer_list<QWidget *>{
              m_header->cbxIndic, m_header->cbxINRGoal, m_header->cbxSite, m_prefs->edtODate, m_prefs->edtDur,
              m_prefs->rbStand, m_prefs->rbComp, m_exit->edtSigDC, m_info->cboPS, m_exit->dtpNextApp})
-        markRequired(w);
+        ShowRequired(w, true);
 
     if (!m_header->lblIndic->text().contains(u'*'))
         prefixStar(m_header->lblIndic);
@@ -748,6 +736,7 @@ void TfrmZavuruzoredaz::markNewPatient()
 
     m_dem->pnlNewPt->setVisible(true);
     ToggleDemVisible();
+    clearRequiredMarksWhenFilled();
 }
 
 // How letters address the patient.

@@ -41,9 +41,9 @@ TEST_F(ShortDateEditTest, TakesADateTypedInFull)
         bool wholeSelected;
         QDate date;
     } cases[] = {
-        {"01/05/27", true, QDate(2027, 1, 5)},  {"01/05/27", false, QDate(2027, 1, 5)},
-        {"1/5/27", true, QDate(2027, 1, 5)},    {"10/31/26", true, QDate(2026, 10, 31)},
-        {"02/03/76", true, QDate(1976, 2, 3)},  {"12/31/75", false, QDate(2075, 12, 31)},
+        {"01/05/27", true, QDate(2027, 1, 5)}, {"01/05/27", false, QDate(2027, 1, 5)},
+        {"1/5/27", true, QDate(2027, 1, 5)},   {"10/31/26", true, QDate(2026, 10, 31)},
+        {"02/03/76", true, QDate(1976, 2, 3)}, {"12/31/75", false, QDate(2075, 12, 31)},
         {"0105", true, QDate(2026, 1, 5)}, // the year left as it was
     };
     for (const auto &c : cases) {

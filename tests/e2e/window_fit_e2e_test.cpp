@@ -83,7 +83,8 @@ TEST_F(WindowFitTest, AtTheMinimumSizeNoHeaderControlOverlapsAnother)
     TfrmZavuruzoredaz &w = startAtMinimum();
     EXPECT_LE(w.width(), 1016);
     EXPECT_LE(w.height(), 734);
-    expectApartAndInside(w, w.rect(), std::vector<const char *>(std::begin(kHeaderControls), std::end(kHeaderControls)));
+    expectApartAndInside(w, w.rect(),
+                         std::vector<const char *>(std::begin(kHeaderControls), std::end(kHeaderControls)));
     expectApartAndInside(w, rectOf(w, "pnlPatient"),
                          std::vector<const char *>(std::begin(kPatientControls), std::end(kPatientControls)));
 
@@ -127,10 +128,13 @@ TEST_F(WindowFitTest, TheHeaderKeepsItsPlacesWhateverTheLastINRShows)
     for (const char *n : kHeaderControls)
         before.push_back(rectOf(w, n));
     child<QLabel>("lblINRval")->setText(QStringLiteral("10.5"));
-    child<QLabel>("lblINRdt")->setText(QStringLiteral("12/08/2026"));
+    child<QLabel>("lblINRdt")->setText(QStringLiteral("11/30/26"));
     QApplication::processEvents();
     for (std::size_t i = 0; i < std::size(kHeaderControls); ++i)
         EXPECT_EQ(rectOf(w, kHeaderControls[i]), before[i]) << kHeaderControls[i];
+    // The panel's own texts are not squeezed.
+    for (const char *name : {"lblLastINR", "lblINRval", "lblINRdt"})
+        EXPECT_GE(child<QLabel>(name)->width(), child<QLabel>(name)->sizeHint().width()) << name;
     expectApartAndInside(w, rectOf(w, "pnlPatient"),
                          std::vector<const char *>(std::begin(kPatientControls), std::end(kPatientControls)));
 }

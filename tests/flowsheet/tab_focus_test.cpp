@@ -44,8 +44,7 @@ protected:
     void focusIndication()
     {
         indication->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(indication->isAncestorOf(QApplication::focusWidget()) ||
-                    QApplication::focusWidget() == indication);
+        ASSERT_TRUE(indication->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == indication);
     }
 
     ScriptedMessageBoxes boxes;

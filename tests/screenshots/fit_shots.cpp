@@ -37,9 +37,9 @@ void RenderScreenFits(Shots &shots)
         w->PlaceOnWorkArea(QRect(QPoint(0, 0), screen));
         w->show();
         QCoreApplication::processEvents();
-        std::fprintf(stderr, "screenshots: on %dx%d the window opens at %d,%d %dx%d (minimum %dx%d)\n",
-                     screen.width(), screen.height(), w->x(), w->y(), w->width(), w->height(),
-                     w->minimumSizeHint().width(), w->minimumSizeHint().height());
+        std::fprintf(stderr, "screenshots: on %dx%d the window opens at %d,%d %dx%d (minimum %dx%d)\n", screen.width(),
+                     screen.height(), w->x(), w->y(), w->width(), w->height(), w->minimumSizeHint().width(),
+                     w->minimumSizeHint().height());
         saveEveryTab(shots, w, QStringLiteral("fit-%1x%2").arg(screen.width()).arg(screen.height()));
     }
     w->resize(w->minimumSizeHint());
