@@ -28,6 +28,12 @@ TfrmAboutTandeo::TfrmAboutTandeo(QWidget *parent, const QString &programFile)
     m_ui->lblOriginalFileName->setText(value("OriginalFilename"));
     m_ui->lblProductName->setText(value("ProductName"));
     m_ui->lblComments->setText(value("Comments"));
+    // The internal name is mostly the product's or the file's own name: a
+    // line that would only repeat one of them is left out.
+    const QString internalName = value("InternalName");
+    m_ui->lblInternalName->setVisible(!internalName.isEmpty() &&
+                                      internalName.compare(value("ProductName"), Qt::CaseInsensitive) != 0 &&
+                                      internalName.compare(value("OriginalFilename"), Qt::CaseInsensitive) != 0);
     m_ui->lblCRC->setText(QStringLiteral("CRC: ") +
                           QString::number(FileCrc32(programFile), 16).toUpper().rightJustified(8, '0'));
 

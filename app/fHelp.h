@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QKeyEvent;
 class QTextBrowser;
 
 // The page (and place on it) of a help topic: 0 the contents, 1000
@@ -24,6 +25,10 @@ public:
     // Shows the topic's page and brings the window to the front.
     void ShowTopic(int topic);
     QTextBrowser *browser() const { return m_browser; }
+
+protected:
+    // Escape closes the window, as it closes the program's other windows.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QTextBrowser *m_browser = nullptr;

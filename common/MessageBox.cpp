@@ -52,14 +52,27 @@ MessageBoxPresenter *SetDefaultMessageBoxPresenter(MessageBoxPresenter *presente
     return previous;
 }
 
+static QString &programTitle()
+{
+    static QString title;
+    return title;
+}
+
 QString ApplicationTitle()
 {
+    if (!programTitle().isEmpty())
+        return programTitle();
     return titleSource ? titleSource() : QCoreApplication::applicationName();
 }
 
 void SetApplicationTitleSource(QString (*source)())
 {
     titleSource = source;
+}
+
+void SetApplicationTitle(const QString &title)
+{
+    programTitle() = title;
 }
 
 int TopmostMessageBox(const QString &text, const QString &caption, int flags)

@@ -60,8 +60,12 @@ MessageBoxPresenter *CurrentMessageBoxPresenter();
 // start-up. Returns the previous default; the caller keeps ownership.
 MessageBoxPresenter *SetDefaultMessageBoxPresenter(MessageBoxPresenter *presenter);
 
-// The caption the program's own boxes and error displays use: the
-// application's display name where the widget layer supplies it, else the
-// application's name.
+// The caption the program's own boxes and error displays use: the title the
+// program set, else the application's display name where the widget layer
+// supplies it, else the application's name.
 QString ApplicationTitle();
 void SetApplicationTitleSource(QString (*source)());
+// The program's title for its boxes. Kept apart from the toolkit's display
+// name on purpose: a display name would be appended to every window's title,
+// and windows must read exactly their own captions. Empty: no title set.
+void SetApplicationTitle(const QString &title);

@@ -16,6 +16,7 @@
 
 #include "common/widgets/WQCtrls.h"
 #include "flowsheet/fINRChart.h"
+#include "flowsheet/mWindowFit.h"
 #include "ui_DemographicsPage.h"
 #include "ui_EnterInfoPage.h"
 #include "ui_ExitPage.h"
@@ -26,6 +27,13 @@
 #include "ui_UtilitiesPage.h"
 
 namespace {
+
+// The frame a desktop puts around a window (title bar and borders), as far
+// as it can be known before the window is first shown.
+constexpr QMargins kTypicalFrame(4, 30, 4, 4);
+
+// The window's size as designed, where the screen has the room.
+constexpr QSize kDesignSize(1260, 960);
 
 // Design widths of the flow-sheet grid's columns, in pixels.
 constexpr int kFlowsheetColumnWidths[TfrmZavuruzoredaz::FlowsheetColumnCount] = {66, 53, 53, 53, 42};
@@ -97,6 +105,11 @@ TfrmZavuruzoredaz::~TfrmZavuruzoredaz()
 void TfrmZavuruzoredaz::hookEvents(QObject *watched, std::function<bool(QEvent *)> hook)
 {
     new WindowEventHook(watched, std::move(hook), lifetime());
+}
+
+void TfrmZavuruzoredaz::PlaceOnWorkArea(const QRect &workArea)
+{
+    setGeometry(PlaceWindow(kDesignSize, minimumSizeHint().expandedTo(minimumSize()), workArea, kTypicalFrame));
 }
 
 static bool IsUserFocusMove(Qt::FocusReason reason, const QWidget *from, const QWidget *to, const QWidget *window)

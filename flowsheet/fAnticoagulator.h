@@ -40,6 +40,7 @@ enum class TComplicationBox;
 class QLineEdit;
 class QPushButton;
 class QCheckBox;
+class QTabWidget;
 
 namespace Ui {
 class MainWindow;
@@ -115,6 +116,10 @@ public:
     // shown during start-up (closed at the first activation if still open).
     void SetStartupWindows(TfrmCosign *cosign, TfrmDovra *dovra, TBridgeCommentDlg *bridging);
     void SetSplashWindow(QWidget *splash);
+    // Opens inside workArea (the screen less its panels), frame included:
+    // the design size where it fits, else smaller, never below the minimum
+    // the window's layout needs (fAnticoagulator.cpp).
+    void PlaceOnWorkArea(const QRect &workArea);
     TfrmCosign *frmCosign() const { return m_frmCosign; }
     TfrmDovra *frmDovra() const { return m_frmDovra; }
     TBridgeCommentDlg *BridgeCommentDlg() const { return m_bridgeCommentDlg; }
@@ -279,6 +284,12 @@ private:
     void loadFlowsheetOfRecord();
     void loadFromLastEntry();
     void markNewPatient();
+    // ---- Required fields (fAnticoagulator_required.cpp)
+    // A field a new patient must fill in is shown in yellow (required) or
+    // as designed.
+    static void ShowRequired(QWidget *field, bool required);
+    // Each yellow field goes back to its own colours once it is filled in.
+    void clearRequiredMarksWhenFilled();
     void setSalutation();
     void loadOutsideINRs();
     void showPercentInGoal();
@@ -399,6 +410,8 @@ private:
     bool tsFlowExit();
     void pcMainChange();
     void pcInfoChange();
+    // A tab of tabs (the main tabs or the Enter Information pages) was clicked.
+    void tabClicked(QTabWidget *tabs, int index);
     // New-patient instructions: "X" closes them and brings the chart and groups back.
     void btnCloseInstrClick();
     // Scrolls the grid so that data row `row` is the first in view, now and

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -60,24 +61,27 @@ int showMessage(const TMessage &message)
 // Puts a day box's edit on the screen. A rewritten text runs the box's change
 // handler again through its change signal; that run settles the selection and
 // the warning, so this one stops. Otherwise the warning is shown (once per
-// visit to the box) and the selection set. Returns whether the row must follow
-// the text now: the release of the key that raised the warning reached the
-// message box, not the box.
-bool applyDayBoxEdit(QLineEdit *box, const TDayBoxEdit &edit, bool focused, bool &warningShown)
+// visit to the box) and the selection set. Before a warning of the focused box
+// shows, the row follows the text (followRow): the box must not stand over a
+// figure of the text before, and the release of the key that raised it
+// reaches the message box, not the day box.
+void applyDayBoxEdit(QLineEdit *box, const TDayBoxEdit &edit, bool focused, bool &warningShown,
+                     const std::function<void()> &followRow)
 {
     const QString text = box->text();
     if (edit.Text != text) {
         box->setText(edit.Text);
         if (text.isEmpty())
             showSelection(box, edit);
-        return false;
+        return;
     }
     if (edit.Warning) {
         warningShown = true;
+        if (focused)
+            followRow();
         showMessage(*edit.Warning);
     }
     showSelection(box, edit);
-    return edit.Warning.has_value() && focused;
 }
 
 // The focus went to another control of the window. A message box or a popup
@@ -228,8 +232,7 @@ void TfrmZavuruzoredaz::edtCTChange(QLineEdit *box)
 {
     const bool focused = box->hasFocus();
     const TDayBoxEdit edit = EditTabletBox(box->text(), focused, TabletWarningShown, !WindowLoading());
-    if (applyDayBoxEdit(box, edit, focused, TabletWarningShown))
-        edtCTKeyUp();
+    applyDayBoxEdit(box, edit, focused, TabletWarningShown, [this] { edtCTKeyUp(); });
 }
 
 // As for tablets; a milligram box written from the tablets has no focus, so
@@ -238,8 +241,7 @@ void TfrmZavuruzoredaz::edtCMChange(QLineEdit *box)
 {
     const bool focused = box->hasFocus();
     const TDayBoxEdit edit = EditMilligramBox(box->text(), DoseWarningShown, !WindowLoading());
-    if (applyDayBoxEdit(box, edit, focused, DoseWarningShown))
-        edtCMKeyUp();
+    applyDayBoxEdit(box, edit, focused, DoseWarningShown, [this] { edtCMKeyUp(); });
 }
 
 void TfrmZavuruzoredaz::edtCTKeyUp()

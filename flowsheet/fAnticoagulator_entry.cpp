@@ -35,6 +35,11 @@ void TfrmZavuruzoredaz::setupEntryArea()
             rbFeeSecClick();
     });
     connect(m_info->btnNEntry, &QPushButton::clicked, lifetime(), [this] { btnNEntryClick(); });
+    // The entry's weekly total is the dosing group's, at every change: a
+    // copy that waited for "&Update" would show a total the entry no longer
+    // files.
+    connect(m_info->edtTotM, &QLineEdit::textChanged, lifetime(),
+            [this](const QString &total) { m_info->lblNTWDval->setText(total); });
 }
 
 // "&Update": the entry panel copies the last INR, its date, the note date and

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTimeEdit>
 
 #include <algorithm>
@@ -60,16 +62,36 @@ void setRadio(QRadioButton *button, bool checked)
     button->setAutoExclusive(true);
 }
 
-// What must still be filled in for a new patient is shown in yellow.
-void markRequired(QWidget *widget)
+// The widest line of text laid out in font, wrapped at width as a label
+// wraps its words.
+qreal widestWrappedLine(const QString &text, const QFont &font, int width)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, Qt::yellow);
-    palette.setColor(QPalette::Window, Qt::yellow);
-    palette.setColor(QPalette::Button, Qt::yellow);
-    widget->setPalette(palette);
-    if (qobject_cast<QAbstractButton *>(widget) != nullptr)
-        widget->setAutoFillBackground(true);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+}
+
+// The patient's name shown whole in a label of a fixed width: the label's
+// font is made smaller, down to 9 points, until no wrapped line of the name
+// is wider than the label.
+void fitNameToWidth(QLabel *label, int width)
+{
+    QFont font = label->font();
+    for (int points = font.pointSize(); points >= 9; --points) {
+        font.setPointSize(points);
+        if (widestWrappedLine(label->text(), font, width) <= width)
+            break;
+    }
+    label->setFont(font);
 }
 
 void prefixStar(QLabel *label)
@@ -272,6 +294,7 @@ void TfrmZavuruzoredaz::readPatient()
     }
     m_state.PatientName = patient.Name;
     m_header->lblPname->setText(patient.Name + u' ');
+    fitNameToWidth(m_header->lblPname, m_header->pnlPatient->maximumWidth());
     m_reminderPrefix = QStringLiteral("Anticoagulation Reminder message for ") + patient.Name;
     m_state.PatientSex = patient.Sex;
     m_header->lblSSN->setText(FormatSSN(patient.SSN));
@@ -492,12 +515,12 @@ void TfrmZavuruzoredaz::readRecord()
     m_record = RpcLines("BLIX1 ACDATA", {m_state.PatientDFN, m_state.VisitDateTime});
     // Line 6: bridging.
     LoadBridging(m_record.value(5));
-    // Line 5: the reminder text.
-    m_reminderText.clear();
-    for (const QString &piece : DataPieces(m_record.value(4))) {
+    // Line 5: the reminder text, one line of the memo per piece; the due
+    // reminder's box keeps those lines as they were written.
+    const QStringList reminderLines = DataPieces(m_record.value(4));
+    for (const QString &piece : reminderLines)
         m_dem->memRemind->appendPlainText(piece);
-        m_reminderText += u' ' + piece;
-    }
+    m_reminderText = reminderLines.join(QStringLiteral("\r\n"));
 }
 
 // Line 4: the header; ends the program when the record is in use.
@@ -677,7 +700,7 @@ void TfrmZavuruzoredaz::markNewPatient()
     for (QWidget *w : std::initializer_list<QWidget *>{
              m_header->cbxIndic, m_header->cbxINRGoal, m_header->cbxSite, m_prefs->edtODate, m_prefs->edtDur,
              m_prefs->rbStand, m_prefs->rbComp, m_exit->edtSigDC, m_info->cboPS, m_exit->dtpNextApp})
-        markRequired(w);
+        ShowRequired(w, true);
 
     if (!m_header->lblIndic->text().contains(u'*'))
         prefixStar(m_header->lblIndic);
@@ -714,6 +737,7 @@ void TfrmZavuruzoredaz::markNewPatient()
 
     m_dem->pnlNewPt->setVisible(true);
     ToggleDemVisible();
+    clearRequiredMarksWhenFilled();
 }
 
 // How letters address the patient.

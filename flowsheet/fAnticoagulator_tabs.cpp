@@ -1,8 +1,11 @@
 // The rules applied when the tab in front changes: the Flowsheet tab shown and left, the main tab changed (a clinic is
-// required), the Enter Information page changed.
+// required), the Enter Information page changed, and the keyboard following a clicked tab into its page.
 #include "flowsheet/fAnticoagulator.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -13,11 +16,55 @@
 #include "ui_HeaderPanel.h"
 #include "ui_MainWindow.h"
 
+// The first control of page that the Tab key would reach: shown, enabled,
+// taking the focus by Tab. Tab bars (and the tab controls handing their focus
+// to them) are passed over, so a page holding tabs of its own yields the first
+// control of its page in front. Null when the page has none.
+static QWidget *FirstControlOfPage(QWidget *page)
+{
+    for (QWidget *w = page->nextInFocusChain(); w != nullptr && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (qobject_cast<QTabBar *>(w) != nullptr || qobject_cast<QTabWidget *>(w) != nullptr)
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
 void TfrmZavuruzoredaz::setupTabRules()
 {
     m_mainPage = m_ui->pcMain->currentWidget();
     connect(m_ui->pcMain, &QTabWidget::currentChanged, lifetime(), [this](int index) { pcMainCurrentChanged(index); });
     connect(m_info->pcInfo, &QTabWidget::currentChanged, lifetime(), [this] { pcInfoChange(); });
+    // On the release: the press changed the page and ran its rules, which
+    // may have put another page in front.
+    for (QTabWidget *tabs : {m_ui->pcMain, m_info->pcInfo}) {
+        QTabBar *bar = tabs->tabBar();
+        hookEvents(bar, [this, tabs, bar](QEvent *event) {
+            if (event->type() == QEvent::MouseButtonRelease) {
+                const auto *release = static_cast<QMouseEvent *>(event);
+                if (release->button() == Qt::LeftButton)
+                    tabClicked(tabs, bar->tabAt(release->position().toPoint()));
+            }
+            return false;
+        });
+    }
+}
+
+// A clicked tab takes the keyboard into its page, so that what the user types
+// next lands there and never in the control that had the focus before (the
+// header's indication list). When a rule put another page in front, the focus
+// stays where that rule put it.
+void TfrmZavuruzoredaz::tabClicked(QTabWidget *tabs, int index)
+{
+    if (index < 0 || tabs->currentIndex() != index || !tabs->isVisible())
+        return;
+    QWidget *page = tabs->currentWidget();
+    if (QWidget *focused = QApplication::focusWidget(); focused != nullptr && page->isAncestorOf(focused))
+        return;
+    if (QWidget *first = FirstControlOfPage(page))
+        first->setFocus(Qt::MouseFocusReason);
 }
 
 // Leaving the Flowsheet tab comes first (it may put the tab back in front),

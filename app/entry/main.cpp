@@ -1,8 +1,8 @@
 // The program entry of tandeo: the splash, the main window whose creation runs the whole start-up, the windows made
 // with it, and the event loop.
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 
 #include <cstdio>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "broker/WQNet.h"
 #include "broker/windows/IdleTimeout.h"
 #include "broker/windows/TandeoApplication.h"
+#include "common/MessageBox.h"
 #include "encounter/fDovra.h"
 #include "encounter/mDovra.h"
 #include "flowsheet/fAnticoagulator.h"
@@ -61,7 +62,9 @@ int main(int argc, char **argv)
     splash->repaint();
     QCoreApplication::processEvents();
 
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tandeo"));
+    // The boxes' caption; no display name, which would be appended to every
+    // window's own caption.
+    SetApplicationTitle(QStringLiteral("Tandeo"));
     CreateDovraData();
 
     int result = 0;
@@ -88,6 +91,8 @@ int main(int argc, char **argv)
 
         // A start-up that ended the program never shows the window.
         if (!main.ProgramEnded()) {
+            if (QScreen *screen = main.screen())
+                main.PlaceOnWorkArea(screen->availableGeometry());
             main.show();
             main.activateWindow();
             result = QCoreApplication::exec();

@@ -114,6 +114,21 @@ TEST(AboutForm, ShowsTheProgramFilesVersionValues)
     auto *picture = find<QLabel>(&about, "imgAbout");
     ASSERT_NE(picture, nullptr);
     EXPECT_FALSE(picture->pixmap().isNull());
+
+    // The product's name and the file's name are shown once each: the
+    // internal name, the product's name again, is left out.
+    ASSERT_EQ(value("InternalName"), value("ProductName"));
+    EXPECT_TRUE(find<QLabel>(&about, "lblInternalName")->isHidden());
+    int productLines = 0;
+    int fileLines = 0;
+    for (const QLabel *label : about.findChildren<QLabel *>()) {
+        if (label->isHidden())
+            continue;
+        productLines += label->text() == value("ProductName") ? 1 : 0;
+        fileLines += label->text() == value("OriginalFilename") ? 1 : 0;
+    }
+    EXPECT_EQ(productLines, 1);
+    EXPECT_EQ(fileLines, 1);
 }
 
 TEST_F(PlainFile, AboutShowsTheCrcAsEightUpperCaseHexDigits)

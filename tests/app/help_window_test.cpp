@@ -1,9 +1,10 @@
 // The help pages shipped with the program: every topic of the main window's
 // context help opens its own page (and place on it), every page loads, and
-// the contents lead to every page.
+// the contents lead to every page; Escape closes the window.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -72,4 +73,15 @@ TEST(HelpWindow, ContentsLinkToEveryPage)
         EXPECT_TRUE(html.contains(QByteArray("href=\"") + page + "\"")) << page;
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/help/") + QLatin1String(page))) << page;
     }
+}
+
+TEST(HelpWindow, EscapeInThePageClosesTheWindow)
+{
+    THelpWindow window;
+    window.ShowTopic(1000);
+    window.browser()->setFocus();
+    QTest::keyClick(window.browser(), Qt::Key_A);
+    EXPECT_TRUE(window.isVisible());
+    QTest::keyClick(window.browser(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }

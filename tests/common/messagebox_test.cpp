@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -222,4 +223,20 @@ TEST(MessageBoxWithoutWidgets, WritesToStandardErrorAndAnswersTheCancellingButto
 
     SetDefaultMessageBoxPresenter(real);
     SetMessageBoxPresenter(scripted);
+}
+
+// The program's title captions its boxes without becoming the toolkit's
+// display name, which the platform would append to every window's caption.
+TEST(ApplicationTitle, TheProgramsTitleCaptionsBoxesAndLeavesTheDisplayNameAlone)
+{
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    ASSERT_NE(displayName, "Tandeo");
+    EXPECT_EQ(ApplicationTitle(), displayName);
+
+    SetApplicationTitle(QStringLiteral("Tandeo"));
+    EXPECT_EQ(ApplicationTitle(), "Tandeo");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), displayName);
+
+    SetApplicationTitle(QString());
+    EXPECT_EQ(ApplicationTitle(), displayName);
 }

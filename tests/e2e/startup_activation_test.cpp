@@ -44,8 +44,8 @@ TEST_F(StartupTest, DueReminderIsShownOnceAtTheFirstActivation)
     boxes.answer(IDOK);
     ASSERT_TRUE(activate(w));
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "Anticoagulation Reminder message for JACKSON,DOROTHY ANN: \r\n Check CBC "
-                                     "results from hematology Ask about upcoming dental work");
+    EXPECT_EQ(boxes.shown()[0].text, "Anticoagulation Reminder message for JACKSON,DOROTHY ANN: \r\nCheck CBC "
+                                     "results from hematology\r\nAsk about upcoming dental work");
     EXPECT_EQ(boxes.shown()[0].caption, "Reminder");
     EXPECT_EQ(boxes.shown()[0].flags, MB_ICONINFORMATION);
     EXPECT_EQ(w.state().ReminderState, 1);

@@ -149,6 +149,58 @@ TEST_F(DosingChangeTest, AQuarterTabletWarnsOnceWithItsDigitsSelected)
     EXPECT_EQ(edit("edtCTMon")->selectedText(), "75");
 }
 
+// Behind a warning the rows and totals already show what the box holds.
+TEST_F(DosingChangeTest, TheRowsFollowTheTextBeforeItsWarningShows)
+{
+    struct Case {
+        const char *box;
+        const char *keys;
+        const char *caption;
+        const char *otherBox;
+        const char *otherText;
+        const char *weeklyMilligrams;
+    } cases[] = {
+        {"edtCTMon", "1.25", "Unreliable Partial Tablet", "edtCMMon", "6.25", "36.25"},
+        {"edtCMMon", "35", "Excessive Dosage Entered", "edtCTMon", "7", "65"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        openChange(lastEntry("5"));
+        QString behind, totalBehind, entryBehind;
+        boxes.answerOthersWith([&](const ShownMessageBox &) {
+            behind = text(c.otherBox);
+            totalBehind = text("edtTotM");
+            entryBehind = label("lblNTWDval");
+            return IDOK;
+        });
+        typeInto(c.box, c.keys);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].caption, c.caption);
+        EXPECT_EQ(behind, c.otherText);
+        EXPECT_EQ(totalBehind, c.weeklyMilligrams);
+        EXPECT_EQ(entryBehind, c.weeklyMilligrams);
+        click("btnCanDose");
+        boxes.clear();
+    }
+}
+
+// The entry's "TWD:" copy follows the weekly milligrams at every change, not
+// only when "&Update" runs.
+TEST_F(DosingChangeTest, TheEntrysWeeklyTotalFollowsTheDosingAtOnce)
+{
+    openChange(lastEntry("5"));
+    EXPECT_EQ(label("lblNTWDval"), "35");
+    typeInto("edtCTSun", "1.5");
+    EXPECT_EQ(text("edtTotM"), "37.5");
+    EXPECT_EQ(label("lblNTWDval"), "37.5");
+    typeInto("edtCMSat", "6.25");
+    EXPECT_EQ(text("edtTotM"), "38.75");
+    EXPECT_EQ(label("lblNTWDval"), "38.75");
+    click("btnCanDose");
+    EXPECT_EQ(label("lblNTWDval"), text("edtTotM"));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(DosingChangeTest, AMessageBoxTakingTheFocusIsNotLeavingTheBox)
 {
     openChange(lastEntry("5"));

@@ -13,7 +13,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimeEdit>
 #include <QWidget>
 
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "common/widgets/WQCtrls.h"
+#include "common/widgets/WQFnWidgets.h"
 #include "flowsheet/fBridgeComment.h"
 #include "flowsheet/fCosign.h"
 #include "flowsheet/fPageForms.h"
@@ -53,7 +58,7 @@ QRect geometryIn(QWidget *root, QWidget *w)
 const std::vector<Control> kExitControls = {
     // Return for INR Draw
     {"gbxReturnForINR", "QGroupBox", "Return for INR Draw"},
-    {"dtpNextApp", "QDateEdit", nullptr, "Enter next appointment date"},
+    {"dtpNextApp", "TShortDateEdit", nullptr, "Enter next appointment date"},
     {"btnPlus14", "QPushButton", "+ &14 days"},
     {"btnPlus28", "QPushButton", "+ &28 days"},
     {"dtpAppTime", "QTimeEdit"},
@@ -97,7 +102,7 @@ const std::vector<Control> kExitControls = {
     // Missed appointment letter
     {"gbxMA", "QGroupBox", "Missed Appointment Letter"},
     {"lblMADate", "QLabel", "Missed Appointment Date:"},
-    {"dtpMA", "QDateEdit"},
+    {"dtpMA", "TShortDateEdit"},
     {"lblMANewAppt", "QLabel", "New Appointment:"},
     {"lblNAppt", "QLabel", ""},
     {"lblMAInstr", "QLabel", "Enter/Edit Instructions:"},
@@ -133,7 +138,7 @@ const std::vector<Control> kExitControls = {
     {"ckbPtDC", "QCheckBox", "D/C'd by"},
     {"edtPDC", "QLineEdit", ""},
     {"lblDCOn", "QLabel", "on"},
-    {"dtpDC", "QDateEdit"},
+    {"dtpDC", "TShortDateEdit"},
     {"lblDCFor", "QLabel", "for (specify)"},
     {"memDC", "QPlainTextEdit", ""},
     {"ckbOther", "QCheckBox", "other (Click View/Edit to specify)"},
@@ -400,6 +405,16 @@ TEST_F(BridgeCommentForm, HasItsControlsAndStaysHiddenWhenCreated)
     EXPECT_TRUE(isFixedPitch(memo));
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(find<QPushButton>(&dialog, "btnOK")->isDefault());
+    // A long comment wraps at the memo's width, never behind its edge, and
+    // stays one line of the comments.
+    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    memo->setPlainText(QStringLiteral("Hold enoxaparin 24 hours before the procedure and resume the evening after"));
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(memo->horizontalScrollBar()->isVisible());
+    EXPECT_GT(memo->document()->firstBlock().layout()->lineCount(), 1);
+    EXPECT_EQ(LinesOf(memo).size(), 1);
 }
 
 TEST_F(BridgeCommentForm, OkAcceptsAndCancelOrEscapeRejects)

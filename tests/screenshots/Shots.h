@@ -48,3 +48,5 @@ void RenderNotes(Shots &shots);   // note_shots.cpp
 void RenderInsight(Shots &shots); // insight_shots.cpp
 // The dosing calendar's page (calendar_shots.cpp).
 void RenderCalendar(Shots &shots);
+// The main window on three work areas and at its minimum size (fit_shots.cpp).
+void RenderScreenFits(Shots &shots);

@@ -117,6 +117,7 @@ int main(int argc, char **argv)
     RenderNotes(shots);
     RenderCalendar(shots);
     RenderInsight(shots);
+    RenderScreenFits(shots);
 
     SetMessageBoxPresenter(nullptr);
     std::printf("screenshots: %d pictures written to %s\n", shots.written(), qPrintable(shots.folder()));
