@@ -33,8 +33,8 @@ TEST_F(StartupTest, ARequiredFieldLosesItsYellowOnceFilled)
     auto *standard = child<QRadioButton>("rbStand");
     auto *complex = child<QRadioButton>("rbComp");
     auto *indication = child<TWQComboBox>("cbxIndic");
-    for (QWidget *field : std::initializer_list<QWidget *>{goal, duration, orientation, nextDraw, standard, complex,
-                                                           indication})
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{goal, duration, orientation, nextDraw, standard, complex, indication})
         EXPECT_TRUE(yellow(field)) << field->objectName().toStdString();
 
     goal->setCurrentIndex(goal->findText(QStringLiteral("2.0-3.0")));
