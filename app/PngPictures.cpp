@@ -4,11 +4,11 @@
 #define QT_STATICPLUGIN
 #include "app/PngPictures.h"
 
+#include <QIODevice>
 #include <QImage>
 #include <QImageIOHandler>
 #include <QImageIOPlugin>
 #include <QImageReader>
-#include <QIODevice>
 #include <QStringList>
 #include <QVariant>
 #include <QtPlugin>
