@@ -3,10 +3,13 @@
 
 #include <QtGlobal>
 
+#include "app/PngPictures.h"
+
 void InitAppResources()
 {
     static const bool registered = [] {
         Q_INIT_RESOURCE(tandeo);
+        UseBuiltInPngReader();
         return true;
     }();
     (void)registered;
