@@ -38,6 +38,7 @@
 #include "common/widgets/ReportPreview.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "flowsheet/mLetters.h"
+#include "support/PreviewPdf.h"
 
 namespace {
 
@@ -51,27 +52,11 @@ template <typename T = QWidget> T *child(QWidget *w, const char *name)
     return found;
 }
 
-// Clicks button; the preview it opens saves its page as pdfPath.
+// Clicks button; the preview it opens saves its page as pdfPath, named on
+// standard output.
 bool printToPdf(QPushButton *button, const QString &pdfPath)
 {
-    const TPdfFileChooser previous = SetPdfFileChooser([pdfPath](QWidget *) { return pdfPath; });
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&poll] {
-        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        poll.stop();
-        if (QAction *pdf = preview->findChild<QAction *>(QStringLiteral("actSaveAsPdf")))
-            pdf->trigger();
-        if (preview->isVisible())
-            preview->reject();
-    });
-    QFile::remove(pdfPath);
-    poll.start();
-    button->click();
-    SetPdfFileChooser(previous);
-    if (!QFile::exists(pdfPath))
+    if (!ClickAndSavePreviewAsPdf(button, pdfPath))
         return false;
     std::printf("pdf %s\n", qPrintable(pdfPath));
     return true;

@@ -19,36 +19,13 @@
 #include "common/ShortDate.h"
 #include "common/widgets/ReportPreview.h"
 #include "flowsheet/fAnticoagulator.h"
+#include "support/PreviewPdf.h"
 
 namespace {
 
 template <typename T = QWidget> T *child(QWidget *w, const char *name)
 {
     return w->findChild<T *>(QString::fromLatin1(name));
-}
-
-// Clicks button; the report preview it opens saves its page as pdfPath.
-// False when no PDF was written.
-bool calendarToPdf(QPushButton *button, const QString &pdfPath)
-{
-    const TPdfFileChooser previous = SetPdfFileChooser([pdfPath](QWidget *) { return pdfPath; });
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&poll] {
-        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        poll.stop();
-        if (QAction *pdf = preview->findChild<QAction *>(QStringLiteral("actSaveAsPdf")))
-            pdf->trigger();
-        if (preview->isVisible())
-            preview->reject();
-    });
-    QFile::remove(pdfPath);
-    poll.start();
-    button->click();
-    SetPdfFileChooser(previous);
-    return QFile::exists(pdfPath);
 }
 
 } // namespace
@@ -85,7 +62,7 @@ void RenderCalendar(Shots &shots)
 
     QTemporaryDir pdfs;
     const QString pdf = pdfs.filePath(QStringLiteral("calendar.pdf"));
-    if (!calendarToPdf(child<QPushButton>(w, "btnCalendar"), pdf)) {
+    if (!ClickAndSavePreviewAsPdf(child<QPushButton>(w, "btnCalendar"), pdf)) {
         shots.fail(QStringLiteral("the dosing calendar was not saved as PDF"));
         return;
     }

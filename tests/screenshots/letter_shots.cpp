@@ -34,36 +34,13 @@
 #include "flowsheet/startup_areas_probe.h"
 #include "sim/SimDemo.h"
 #include "sim/SimServer.h"
+#include "support/PreviewPdf.h"
 
 namespace {
 
 template <typename T = QWidget> T *child(QWidget *w, const char *name)
 {
     return w->findChild<T *>(QString::fromLatin1(name));
-}
-
-// Clicks button; the report preview it opens saves its page as pdfPath.
-// False when no PDF was written.
-bool printToPdf(QPushButton *button, const QString &pdfPath)
-{
-    const TPdfFileChooser previous = SetPdfFileChooser([pdfPath](QWidget *) { return pdfPath; });
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&poll] {
-        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        poll.stop();
-        if (QAction *pdf = preview->findChild<QAction *>(QStringLiteral("actSaveAsPdf")))
-            pdf->trigger();
-        if (preview->isVisible())
-            preview->reject();
-    });
-    QFile::remove(pdfPath);
-    poll.start();
-    button->click();
-    SetPdfFileChooser(previous);
-    return QFile::exists(pdfPath);
 }
 
 // The first page of the PDF as <name>.png in the pictures' folder.
@@ -109,7 +86,7 @@ void RenderLetters(Shots &shots)
     QCoreApplication::processEvents();
     shots.grab(w, QStringLiteral("letters-missed-appointment-panel"));
     const QString missed = pdfs.filePath(QStringLiteral("missed.pdf"));
-    if (printToPdf(child<QPushButton>(w, "btnMAPreview"), missed))
+    if (ClickAndSavePreviewAsPdf(child<QPushButton>(w, "btnMAPreview"), missed))
         savePdfPage(shots, missed, QStringLiteral("letter-missed-appointment"));
     else
         shots.fail(QStringLiteral("the missed appointment letter was not saved as PDF"));
@@ -136,7 +113,7 @@ void RenderLetters(Shots &shots)
     QCoreApplication::processEvents();
     shots.grab(w, QStringLiteral("letters-completed-visit-panel"));
     const QString completed = pdfs.filePath(QStringLiteral("completed.pdf"));
-    if (printToPdf(child<QPushButton>(w, "btnCVL"), completed))
+    if (ClickAndSavePreviewAsPdf(child<QPushButton>(w, "btnCVL"), completed))
         savePdfPage(shots, completed, QStringLiteral("letter-completed-visit"));
     else
         shots.fail(QStringLiteral("the completed visit letter was not saved as PDF"));
