@@ -37,6 +37,7 @@
 #include "common/ShortDate.h"
 #include "common/widgets/ReportPreview.h"
 #include "flowsheet/fAnticoagulator.h"
+#include "flowsheet/mCalendar.h"
 #include "flowsheet/mLetters.h"
 #include "support/PreviewPdf.h"
 
@@ -101,8 +102,11 @@ int main(int argc, char **argv)
             child<QLineEdit>(&w, "edtTTabs")->setText(QStringLiteral("1.5"));
             child<QPushButton>(&w, "btnCVL")->click();
             const bool completed = printToPdf(child<QPushButton>(&w, "btnCVL"), out.filePath("completed.pdf"));
-            if (!missed || !completed)
-                std::fputs("a letter was not written\n", stderr);
+            // The calendar as the Exit tab's button prints it: one tablet of
+            // the demo's strength every day up to the draw date set above.
+            const bool calendar = printToPdf(child<QPushButton>(&w, "btnCalendar"), out.filePath("calendar.pdf"));
+            if (!missed || !completed || !calendar)
+                std::fputs("a letter or the calendar was not written\n", stderr);
             else
                 result = 0;
         }
@@ -129,6 +133,8 @@ int main(int argc, char **argv)
                 continue;
             }
             std::printf("layout %s %s\n", qPrintable(name), qPrintable(project.OpenedPath()));
+            if (name == QLatin1String(CalendarLayout))
+                continue; // printed through its button above
             for (const QString &report : ParseReportLayout(QString::fromUtf8([&] {
                                              QFile f(project.OpenedPath());
                                              return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -281,11 +281,13 @@ TEST_F(Package, LettersPrintFromInstalledLayouts)
             << letters.out.toStdString();
 
     const QStringList pdfs = QDir(home.path()).entryList({"*.pdf"}, QDir::Files, QDir::Name);
-    EXPECT_TRUE(pdfs.contains("missed.pdf") && pdfs.contains("completed.pdf")) << pdfs.join(' ').toStdString();
+    EXPECT_TRUE(pdfs.contains("missed.pdf") && pdfs.contains("completed.pdf") && pdfs.contains("calendar.pdf"))
+        << pdfs.join(' ').toStdString();
     // One or more pages per layout of its own beyond the two letters.
     EXPECT_GE(pdfs.size(), layouts.size());
-    for (const auto &[pdf, words] : {std::pair{"missed.pdf", "Please have your INR drawn"},
-                                     std::pair{"completed.pdf", "SPRINGFIELD MEDICAL CENTER"}}) {
+    for (const auto &[pdf, words] :
+         {std::pair{"missed.pdf", "Please have your INR drawn"},
+          std::pair{"completed.pdf", "SPRINGFIELD MEDICAL CENTER"}, std::pair{"calendar.pdf", "INR TEST"}}) {
         const Outcome text = run("pdftotext", {home.filePath(pdf), "-"});
         EXPECT_EQ(text.exitCode, 0);
         EXPECT_TRUE(text.out.contains(QString::fromLatin1(words))) << pdf << ":\n" << text.out.toStdString();
