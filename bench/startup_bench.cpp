@@ -47,19 +47,15 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/fSplash.h"
+#include "app/ProgramRun.h"
 #include "broker/CommandLine.h"
 #include "broker/WQNet.h"
-#include "broker/windows/IdleTimeout.h"
 #include "broker/windows/TandeoApplication.h"
-#include "encounter/fDovra.h"
-#include "encounter/mDovra.h"
 #include "flowsheet/fAnticoagulator.h"
-#include "flowsheet/fBridgeComment.h"
-#include "flowsheet/fCosign.h"
 #include "flowsheet/rCalls.h"
 
 namespace {
@@ -116,58 +112,43 @@ int runChild(int argc, char **argv, const QString &port, const QString &dfn)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TandeoApplication app(argc, argv);
 
-    const QPointer<TfrmSplashTandeo> splash = new TfrmSplashTandeo();
-    splash->setAttribute(Qt::WA_DeleteOnClose);
-    splash->show();
-    splash->repaint();
-    QCoreApplication::processEvents();
-
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tandeo"));
-    CreateDovraData();
     SetProgramArguments({QStringLiteral("S=127.0.0.1"), QStringLiteral("P=") + port, QStringLiteral("D=") + dfn});
     ResetRpcStatistics();
 
+    // The program's own run, watched: the window's start-up timed, and the
+    // run ended like a user's after the first paint (the window closes and
+    // releases the lock).
     int stage = 0;
-    {
-        TfrmZavuruzoredaz window;
-        window.SetSplashWindow(splash);
-        const std::int64_t createAt = nowNs();
-        const std::int64_t cpuBefore = cpuNs();
-        window.FormCreate();
+    std::int64_t createAt = 0, cpuBefore = 0, doneAt = 0, cpuDone = 0;
+    TRpcStatistics calls;
+    std::unique_ptr<FirstPaint> watch;
+    TProgramRunHooks hooks;
+    hooks.BeforeStartup = [&](TfrmZavuruzoredaz &) {
+        createAt = nowNs();
+        cpuBefore = cpuNs();
+    };
+    hooks.AfterStartup = [&](TfrmZavuruzoredaz &window) {
         stage = window.loadStage();
-        const std::int64_t doneAt = nowNs();
-        const std::int64_t cpuDone = cpuNs();
-        const TRpcStatistics calls = RpcStatistics();
-        if (!window.ProgramEnded()) {
-            auto *cosign = new TfrmCosign(&window);
-            auto *dovra = new TfrmDovra(&window);
-            auto *bridging = new TBridgeCommentDlg(&window);
-            window.SetStartupWindows(cosign, dovra, bridging);
-        }
-        if (splash)
-            splash->close();
-        if (!window.ProgramEnded()) {
-            FirstPaint watch(&window, [&] {
-                std::printf("stage=%d painted_ns=%lld peak_kb=%ld done_ns=%lld cpu_ns=%lld calls=%lld wait_ns=%lld "
-                            "create_ns=%lld cpu_create_ns=%lld\n",
-                            stage, static_cast<long long>(nowNs()), peakKb(), static_cast<long long>(doneAt),
-                            static_cast<long long>(cpuNs()), static_cast<long long>(calls.Calls),
-                            static_cast<long long>(calls.Waiting.count()), static_cast<long long>(createAt),
-                            static_cast<long long>(cpuDone - cpuBefore));
-                std::fflush(stdout);
-                // The run ends like a user's: the window closes and releases the lock.
-                window.close();
-                QCoreApplication::quit();
-            });
-            app.installEventFilter(&watch);
-            window.show();
-            window.activateWindow();
-            QCoreApplication::exec();
-            app.removeEventFilter(&watch);
-        }
-        StopIdleWatch();
-    }
-    FreeAppBroker();
+        doneAt = nowNs();
+        cpuDone = cpuNs();
+        calls = RpcStatistics();
+    };
+    hooks.BeforeShow = [&](TfrmZavuruzoredaz &window) {
+        watch = std::make_unique<FirstPaint>(&window, [&, w = &window] {
+            std::printf("stage=%d painted_ns=%lld peak_kb=%ld done_ns=%lld cpu_ns=%lld calls=%lld wait_ns=%lld "
+                        "create_ns=%lld cpu_create_ns=%lld\n",
+                        stage, static_cast<long long>(nowNs()), peakKb(), static_cast<long long>(doneAt),
+                        static_cast<long long>(cpuNs()), static_cast<long long>(calls.Calls),
+                        static_cast<long long>(calls.Waiting.count()), static_cast<long long>(createAt),
+                        static_cast<long long>(cpuDone - cpuBefore));
+            std::fflush(stdout);
+            app.removeEventFilter(watch.get());
+            w->close();
+            QCoreApplication::quit();
+        });
+        app.installEventFilter(watch.get());
+    };
+    RunProgram(hooks);
     return stage == 99 ? 0 : 1;
 }
 

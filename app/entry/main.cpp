@@ -1,26 +1,13 @@
-// The program entry of tandeo: the splash, the main window whose creation runs the whole start-up, the windows made
-// with it, and the event loop.
+// The program entry of tandeo: the command line's own requests (help, version, unknown words), the application,
+// then the program's run (app/ProgramRun.h).
 #include <QCoreApplication>
-#include <QPointer>
-#include <QScreen>
 
 #include <cstdio>
-#include <memory>
 
-#include "app/fAbout.h"
-#include "app/fHelp.h"
-#include "app/fSplash.h"
+#include "app/ProgramRun.h"
 #include "broker/CommandLine.h"
 #include "broker/ErrorDisplay.h"
-#include "broker/WQNet.h"
-#include "broker/windows/IdleTimeout.h"
 #include "broker/windows/TandeoApplication.h"
-#include "common/MessageBox.h"
-#include "encounter/fDovra.h"
-#include "encounter/mDovra.h"
-#include "flowsheet/fAnticoagulator.h"
-#include "flowsheet/fBridgeComment.h"
-#include "flowsheet/fCosign.h"
 
 namespace {
 
@@ -55,50 +42,5 @@ int main(int argc, char **argv)
     for (const QString &name : UnknownCommandLineWords(ProgramArguments()))
         print(stderr, QStringLiteral("tandeo: unknown command-line word \"%1\" ignored\n").arg(name));
 
-    // The splash stays on screen while start-up runs.
-    const QPointer<TfrmSplashTandeo> splash = new TfrmSplashTandeo();
-    splash->setAttribute(Qt::WA_DeleteOnClose);
-    splash->show();
-    splash->repaint();
-    QCoreApplication::processEvents();
-
-    // The boxes' caption; no display name, which would be appended to every
-    // window's own caption.
-    SetApplicationTitle(QStringLiteral("Tandeo"));
-    CreateDovraData();
-
-    int result = 0;
-    {
-        TfrmZavuruzoredaz main;
-        main.SetSplashWindow(splash);
-        main.SetHelpViewer([&main](int topic) { ShowHelpTopic(topic, &main); });
-        main.SetAboutViewer([&main] {
-            TfrmAboutTandeo about(&main);
-            about.exec();
-        });
-        main.FormCreate();
-
-        if (!main.ProgramEnded()) {
-            // Made once for the run, after the main window, in this order.
-            auto *cosign = new TfrmCosign(&main);
-            auto *dovra = new TfrmDovra(&main);
-            auto *bridging = new TBridgeCommentDlg(&main);
-            main.SetStartupWindows(cosign, dovra, bridging);
-        }
-
-        if (splash)
-            splash->close();
-
-        // A start-up that ended the program never shows the window.
-        if (!main.ProgramEnded()) {
-            if (QScreen *screen = main.screen())
-                main.PlaceOnWorkArea(screen->availableGeometry());
-            main.show();
-            main.activateWindow();
-            result = QCoreApplication::exec();
-        }
-        StopIdleWatch();
-    }
-    FreeAppBroker();
-    return result;
+    return RunProgram();
 }
