@@ -16,15 +16,9 @@
 DemoStartup::DemoStartup()
 {
     sim::DemoOptions options;
-    options.path = m_dir.filePath(QStringLiteral("demo.db")).toStdString();
+    m_dbPath = options.path = m_dir.filePath(QStringLiteral("demo.db")).toStdString();
     options.variant = "standard";
     sim::CreateDemoDatabase(options);
-    sim::ServerConfig config;
-    config.dbPath = options.path;
-    config.port = 0;
-    config.log = [](std::string_view) {};
-    m_server = std::make_unique<sim::SimServer>(config);
-    m_server->start();
 }
 
 DemoStartup::~DemoStartup()
@@ -36,11 +30,26 @@ DemoStartup::~DemoStartup()
     ClearProgramArguments();
     SetTerminateApplication({});
     SetSignOnProcedure({});
-    m_server->stop();
+    if (m_server)
+        m_server->stop();
+}
+
+void DemoStartup::sql(const std::string &statement, const std::vector<sim::DbValue> &values)
+{
+    sim::Db db(m_dbPath, sim::Db::OpenMode::ExistingOnly);
+    db.exec(statement, values);
 }
 
 TfrmZavuruzoredaz *DemoStartup::start(int dfn)
 {
+    if (!m_server) {
+        sim::ServerConfig config;
+        config.dbPath = m_dbPath;
+        config.port = 0;
+        config.log = [](std::string_view) {};
+        m_server = std::make_unique<sim::SimServer>(config);
+        m_server->start();
+    }
     SetProgramArguments({QStringLiteral("S=127.0.0.1"), QStringLiteral("P=") + QString::number(m_server->port()),
                          QStringLiteral("D=") + QString::number(dfn)});
     EnsureBroker();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QProcess>
 #include <QWidget>
 
 #include <cstdio>
@@ -34,4 +35,13 @@ void Shots::fail(const QString &what)
 {
     ++m_failures;
     std::fprintf(stderr, "screenshots: %s\n", qPrintable(what));
+}
+
+void Shots::savePdfPage(const QString &pdfPath, const QString &name)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
+                                         QStringLiteral("-singlefile"), pdfPath, m_folder + u'/' + name});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        fail(QStringLiteral("pdftoppm could not turn %1 into a picture").arg(pdfPath));
 }

@@ -16,6 +16,9 @@ public:
     // Saves w as it is now, without showing it again.
     void grab(QWidget *w, const QString &name);
 
+    // Saves the first page of the PDF at pdfPath as <name>.png (pdftoppm).
+    void savePdfPage(const QString &pdfPath, const QString &name);
+
     // Reports a problem that spoils a sheet (a window that did not start).
     void fail(const QString &what);
 

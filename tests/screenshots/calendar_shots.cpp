@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -66,10 +65,5 @@ void RenderCalendar(Shots &shots)
         shots.fail(QStringLiteral("the dosing calendar was not saved as PDF"));
         return;
     }
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"), QStringLiteral("-singlefile"), pdf,
-             shots.folder() + QStringLiteral("/dosing-calendar")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        shots.fail(QStringLiteral("pdftoppm could not turn %1 into a picture").arg(pdf));
+    shots.savePdfPage(pdf, QStringLiteral("dosing-calendar"));
 }

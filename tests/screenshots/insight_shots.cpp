@@ -10,32 +10,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "DemoStartup.h"
 #include "Shots.h"
-#include "broker/BrokerSeams.h"
-#include "broker/CommandLine.h"
-#include "broker/IdleClock.h"
-#include "broker/Trpcb.h"
-#include "broker/WQNet.h"
-#include "broker/windows/IdleTimeout.h"
 #include "common/ShortDate.h"
 #include "flowsheet/fAnticoagulator.h"
 #include "flowsheet/fINRChart.h"
-#include "sim/SimDb.h"
-#include "sim/SimDemo.h"
-#include "sim/SimServer.h"
 
 namespace {
 
-constexpr int kEstablished = 101;
 constexpr int kLongHistory = 109;
-constexpr char kPharmacistCodes[] = "PHARM1234;PHARM.5678";
 
 bool settle(const std::function<bool()> &done)
 {
@@ -69,89 +57,40 @@ std::string isoDaysAgo(int days)
     return Today().addDays(-days).toString(Qt::ISODate).toStdString();
 }
 
-// A demonstration store the sheet may change before its server starts, and
-// the window's start-up for one patient, shown at a usual screen size.
-class InsightDemo {
-public:
-    explicit InsightDemo(Shots &shots) : m_shots(shots)
-    {
-        m_dbPath = m_dir.filePath(QStringLiteral("demo.db")).toStdString();
-        sim::DemoOptions options;
-        options.path = m_dbPath;
-        options.variant = "standard";
-        sim::CreateDemoDatabase(options);
+// The window's start-up for dfn, shown at a usual screen size with its chart
+// laid out; nullptr (reported) when start-up did not finish.
+TfrmZavuruzoredaz *showSettled(Shots &shots, DemoStartup &demo, int dfn)
+{
+    TfrmZavuruzoredaz *w = demo.start(dfn);
+    if (w == nullptr) {
+        shots.fail(QStringLiteral("the start-up for patient %1 ended at stage %2").arg(dfn).arg(demo.stage()));
+        return nullptr;
     }
-    ~InsightDemo()
-    {
-        m_window.reset();
-        StopIdleWatch();
-        SetIdleClock(nullptr);
-        FreeAppBroker();
-        ClearProgramArguments();
-        SetTerminateApplication({});
-        SetSignOnProcedure({});
-        if (m_server)
-            m_server->stop();
-    }
-
-    void sql(const std::string &statement, const std::vector<sim::DbValue> &values = {})
-    {
-        sim::Db db(m_dbPath, sim::Db::OpenMode::ExistingOnly);
-        db.exec(statement, values);
-    }
-
-    TfrmZavuruzoredaz *show(int dfn)
-    {
-        sim::ServerConfig config;
-        config.dbPath = m_dbPath;
-        config.port = 0;
-        config.log = [](std::string_view) {};
-        m_server = std::make_unique<sim::SimServer>(config);
-        m_server->start();
-        SetProgramArguments({QStringLiteral("S=127.0.0.1"), QStringLiteral("P=") + QString::number(m_server->port()),
-                             QStringLiteral("D=") + QString::number(dfn)});
-        EnsureBroker();
-        AppBroker->AccessVerifyPreset = kPharmacistCodes;
-        m_window = std::make_unique<TfrmZavuruzoredaz>();
-        m_window->FormCreate();
-        if (m_window->loadStage() != 99) {
-            m_shots.fail(
-                QStringLiteral("the start-up for patient %1 ended at stage %2").arg(dfn).arg(m_window->loadStage()));
-            return nullptr;
-        }
-        m_window->resize(1280, 900);
-        m_window->show();
-        TINRChart *chart = m_window->inrChart();
-        if (!settle([&] { return !chart->refreshPending() && chart->view()->chart()->plotArea().width() > 100; }))
-            m_shots.fail(QStringLiteral("the chart of patient %1 was not laid out").arg(dfn));
-        QCoreApplication::processEvents();
-        return m_window.get();
-    }
-
-private:
-    Shots &m_shots;
-    QTemporaryDir m_dir;
-    std::string m_dbPath;
-    std::unique_ptr<sim::SimServer> m_server;
-    std::unique_ptr<TfrmZavuruzoredaz> m_window;
-};
+    w->resize(1280, 900);
+    w->show();
+    TINRChart *chart = w->inrChart();
+    if (!settle([&] { return !chart->refreshPending() && chart->view()->chart()->plotArea().width() > 100; }))
+        shots.fail(QStringLiteral("the chart of patient %1 was not laid out").arg(dfn));
+    QCoreApplication::processEvents();
+    return w;
+}
 
 } // namespace
 
 void RenderInsight(Shots &shots)
 {
     {
-        InsightDemo demo(shots);
-        if (TfrmZavuruzoredaz *w = demo.show(kEstablished))
+        DemoStartup demo;
+        if (TfrmZavuruzoredaz *w = showSettled(shots, demo, DemoEstablishedPatient))
             shots.grab(w, "insight-101-demographics");
     }
     {
-        InsightDemo demo(shots);
-        if (TfrmZavuruzoredaz *w = demo.show(kLongHistory))
+        DemoStartup demo;
+        if (TfrmZavuruzoredaz *w = showSettled(shots, demo, kLongHistory))
             shots.grab(w, "insight-109-demographics");
     }
     {
-        InsightDemo demo(shots);
+        DemoStartup demo;
         // Two INRs above 5 on the latest entries that have one, and no
         // laboratory INR for three months half a year ago.
         demo.sql("UPDATE entries SET inr = '5.6', lab_location = 'DUZE' WHERE id = (SELECT id FROM entries "
@@ -169,7 +108,7 @@ void RenderInsight(Shots &shots)
                  "entries.entry_date)");
         demo.sql("DELETE FROM lab_results WHERE dfn = 101 AND test = 'INR' AND collected BETWEEN ? AND ?",
                  {isoDaysAgo(250), isoDaysAgo(160)});
-        if (TfrmZavuruzoredaz *w = demo.show(kEstablished)) {
+        if (TfrmZavuruzoredaz *w = showSettled(shots, demo, DemoEstablishedPatient)) {
             shots.grab(w, "insight-101-poor-control-demographics");
             shots.grab(w->inrChart()->view(), "insight-101-chart-band-and-break");
             w->findChild<QTabWidget *>(QStringLiteral("pcMain"))

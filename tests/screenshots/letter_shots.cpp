@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -41,16 +40,6 @@ namespace {
 template <typename T = QWidget> T *child(QWidget *w, const char *name)
 {
     return w->findChild<T *>(QString::fromLatin1(name));
-}
-
-// The first page of the PDF as <name>.png in the pictures' folder.
-void savePdfPage(Shots &shots, const QString &pdfPath, const QString &name)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
-                                         QStringLiteral("-singlefile"), pdfPath, shots.folder() + u'/' + name});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        shots.fail(QStringLiteral("pdftoppm could not turn %1 into a picture").arg(pdfPath));
 }
 
 } // namespace
@@ -87,7 +76,7 @@ void RenderLetters(Shots &shots)
     shots.grab(w, QStringLiteral("letters-missed-appointment-panel"));
     const QString missed = pdfs.filePath(QStringLiteral("missed.pdf"));
     if (ClickAndSavePreviewAsPdf(child<QPushButton>(w, "btnMAPreview"), missed))
-        savePdfPage(shots, missed, QStringLiteral("letter-missed-appointment"));
+        shots.savePdfPage(missed, QStringLiteral("letter-missed-appointment"));
     else
         shots.fail(QStringLiteral("the missed appointment letter was not saved as PDF"));
 
@@ -114,7 +103,7 @@ void RenderLetters(Shots &shots)
     shots.grab(w, QStringLiteral("letters-completed-visit-panel"));
     const QString completed = pdfs.filePath(QStringLiteral("completed.pdf"));
     if (ClickAndSavePreviewAsPdf(child<QPushButton>(w, "btnCVL"), completed))
-        savePdfPage(shots, completed, QStringLiteral("letter-completed-visit"));
+        shots.savePdfPage(completed, QStringLiteral("letter-completed-visit"));
     else
         shots.fail(QStringLiteral("the completed visit letter was not saved as PDF"));
 }
